@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the game and runs it. With a display it opens the game's window; without one it runs
+# the game for a few seconds on a virtual display and saves a screenshot to build/screenshot.png.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+bash "$root/tools/setup.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$(nproc)"
+
+game="$root/build/bin/zarrowind"
+if [[ ! -x "$game" ]]; then
+  echo "run.sh: everything is built; the game executable does not exist yet."
+  echo "run.sh: once it does, this command runs $game (or, without a display, runs it on a"
+  echo "run.sh: virtual display and saves a screenshot to build/screenshot.png)."
+  exit 0
+fi
+
+# The game keeps its state file in the working directory: play from the build folder.
+cd "$root/build"
+if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+  exec "$game"
+fi
+
+# shellcheck source=tools/xvfb.sh
+source "$root/tools/xvfb.sh"
+zw_start_xvfb
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+"$game" &
+game_pid=$!
+sleep "${ZW_RUN_SECONDS:-10}"
+import -window root "$root/build/screenshot.png"
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+echo "run.sh: no display, so the game ran on a virtual display; screenshot: build/screenshot.png"

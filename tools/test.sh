@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite, on a fresh machine as on a developer's:
+# installs the packages, starts a virtual display, then builds and tests twice, once normally
+# (warnings are errors) and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Set ZW_SKIP_ASAN=1 to run only the normal build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+bash "$root/tools/setup.sh"
+# shellcheck source=tools/xvfb.sh
+source "$root/tools/xvfb.sh"
+zw_start_xvfb
+
+# Every test plays sound through OpenAL Soft's null backend unless it configures another one.
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+build_and_test() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DZW_WERROR=ON "$@"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --timeout 300
+}
+
+build_and_test "$root/build"
+if [[ "${ZW_SKIP_ASAN:-0}" != 1 ]]; then
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build_and_test "$root/build-asan" -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+fi
+echo "test.sh: all tests passed"
