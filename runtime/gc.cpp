@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "runtime/debug.h"
 
@@ -25,10 +26,14 @@ std::atomic<std::int64_t> gc_ext_new_bytes{0};
 
 namespace {
 
-// Freed blocks of 8 to 56 bytes, one singly linked list per size / 8.
+// Freed blocks of 8 to 56 bytes, one singly linked list per size / 8. A cached block holds no object any
+// more, only the link to the next entry.
+struct CachedBlock {
+    CachedBlock* next;
+};
 constexpr int kCacheEntries = 8;
 constexpr int kLargestCachedSize = 63;
-gc_object* gc_cache[kCacheEntries] = {};
+CachedBlock* gc_cache[kCacheEntries] = {};
 
 gc_roots_fn g_markRoots = nullptr;
 
@@ -87,9 +92,7 @@ void* take_system_block(int size) {
 // Returns a block to the cache or the system allocator. The object in it is already destroyed.
 void release_block(void* block, int size) {
     if (size <= kLargestCachedSize) {
-        gc_object* entry = static_cast<gc_object*>(block);
-        entry->next = gc_cache[size / 8];
-        gc_cache[size / 8] = entry;
+        gc_cache[size / 8] = ::new (block) CachedBlock{gc_cache[size / 8]};
     } else {
         std::free(block);
     }
@@ -97,7 +100,7 @@ void release_block(void* block, int size) {
 
 void* take_block(int size) {
     if (size <= kLargestCachedSize && gc_cache[size / 8]) {
-        gc_object* entry = gc_cache[size / 8];
+        CachedBlock* entry = gc_cache[size / 8];
         gc_cache[size / 8] = entry->next;
         return entry;
     }
