@@ -10,9 +10,9 @@
 #include <cstdint>
 
 // The header every managed object starts with. Allocate managed objects with `new` (the class's own
-// operator new takes the block from the collector); never `delete` them and never place them on the
-// stack or in static storage except as the runtime's own sentinels and empty arrays, which the
-// constructor recognises (they are in no list and have colour 3, so the collector never touches them).
+// operator new takes the block from the collector) and never `delete` them. An object the collector did
+// not allocate (the list sentinels, the static empty arrays, anything static or on the stack) gets colour
+// 3 and no list, so the collector never queues, sweeps or frees it.
 // A derived class must keep gc_object as its first (non-virtual) base so the object starts at its block.
 class gc_object {
 public:
