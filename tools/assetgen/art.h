@@ -1,0 +1,33 @@
+// tools/assetgen/art.h: the frame painters of every sheet, one function per sheet.
+// Each paints frame `index` into a canvas of the sheet's frame size times `level`.
+// Not here: the sheet table and file layout (sheets.cpp).
+#pragma once
+
+#include "tools/assetgen/canvas.h"
+
+namespace assetgen {
+
+// Pixel art (called with level 1 only).
+void PaintGfx(Canvas& frame, int index, int level);             // art_sprites.cpp
+void PaintParticle(Canvas& frame, int index, int level);        // art_sprites.cpp
+void PaintShadowFontCell(Canvas& frame, int index, int level);  // font_sheets.cpp
+
+// Anti-aliased art, painted at every level.
+void PaintCloud(Canvas& frame, int index, int level);      // art_scenery.cpp
+void PaintMenu(Canvas& frame, int index, int level);       // art_scenery.cpp
+void PaintCircle(Canvas& frame, int index, int level);     // art_scenery.cpp
+void PaintLight(Canvas& frame, int index, int level);      // art_scenery.cpp
+void PaintIcon(Canvas& frame, int index, int level);       // art_ui.cpp
+void PaintButton(Canvas& frame, int index, int level);     // art_ui.cpp
+void PaintDpad(Canvas& frame, int index, int level);       // art_ui.cpp
+void PaintBadge(Canvas& frame, int index, int level);      // art_ui.cpp
+void PaintMakerLogo(Canvas& frame, int index, int level);  // art_logos.cpp
+void PaintTitleLogo(Canvas& frame, int index, int level);  // art_logos.cpp
+
+// The framework's default font: 96 cells side by side, each with a transparent one-pixel column
+// on the left and the right.
+constexpr int kTeskCellW = 10;
+constexpr int kTeskCellH = 14;
+Canvas PaintTeskFont();  // font_sheets.cpp
+
+}  // namespace assetgen
