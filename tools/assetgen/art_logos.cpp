@@ -50,6 +50,9 @@ float TextWidth(const std::string& text, float cellW, float gap) {
     return w - gap;
 }
 
+// A solid extrusion rather than a see-through shadow: it reads on the menu's red and keeps its edges sharp.
+constexpr Rgba kShadow = Hex(0x5a1030);
+
 void PaintTitle(Painter& p) {
     const std::string title = "Zarrowind";
     constexpr float kCellW = 4.3f, kCellH = 6.6f, kGap = 5.2f, kPen = 3.0f, kOutline = 3.2f;
@@ -59,7 +62,7 @@ void PaintTitle(Painter& p) {
     // Drop shadow, outline, then a warm gradient fill with a highlight along the top of each stroke.
     for (const Letter& l : letters)
         p.Fill(l.box, [&](Vec2 q) { return LetterSdf(l, {q.x - 2.5f, q.y - 4.0f}, kPen + kOutline); },
-               WithAlpha(pal::kInk, 0.45f));
+               kShadow);
     for (const Letter& l : letters)
         p.Fill(l.box, [&](Vec2 q) { return LetterSdf(l, q, kPen + kOutline); }, pal::kInk);
     for (const Letter& l : letters) {

@@ -105,10 +105,14 @@ void GameText(Canvas& out, const Canvas& font, int x, int y, const std::string& 
 
 std::vector<std::string> GenerateAll(const std::string& dataDir) {
     const fs::path root(dataDir);
-    std::error_code ec;
-    fs::create_directories(root / "sfx", ec);
-    fs::create_directories(root / "common", ec);
-    fs::create_directories(root / "fonts", ec);
+    for (const char* sub : {"sfx", "common", "fonts"}) {
+        std::error_code ec;
+        fs::create_directories(root / sub, ec);
+        if (ec || !fs::is_directory(root / sub)) {
+            std::fprintf(stderr, "assetgen: cannot create %s\n", (root / sub).string().c_str());
+            return {};
+        }
+    }
     const std::vector<Job> jobs = AllJobs();
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};

@@ -2,7 +2,7 @@
 // with it, used by both font sheets and by the contact sheet's labels.
 // Not here: the font sheets' cell layout and button pictures (font_sheets.cpp).
 // Invariant: glyph widths follow the text renderer's kerning table (advance 7 plus k(c)), so
-// neighbouring glyphs keep a gap of at least one pixel besides the shadow.
+// a glyph and its one-pixel shadow always end before the next glyph begins.
 #pragma once
 
 #include <string>
