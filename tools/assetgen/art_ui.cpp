@@ -154,9 +154,10 @@ void PaintFace(Painter& p, const FaceStyle& f) {
         p.Fill(all, [&](Vec2 q) { return SdEllipse(q, e, 3.2f, 4.5f); }, pal::kInk);
         p.Fill(all, [&](Vec2 q) { return SdCircle(q, {e.x + 1, e.y - 1.5f}, 1.2f); }, pal::kWhite);
         if (f.mood > 0) {
-            const float tilt = f.mood == 2 ? 6.0f : 3.0f;
-            const Vec2 a{e.x - s * 6.0f, e.y - 9 - tilt * 0.2f}, b{e.x + s * 5.0f, e.y - 9 + tilt};
-            p.Fill(all, [&](Vec2 q) { return SdSegment(q, s < 0 ? a : b, s < 0 ? b : a, 1.8f); }, pal::kInk);
+            // Brows slope down towards the nose: a frown of concentration, or of menace.
+            const float tilt = f.mood == 2 ? 5.0f : 2.5f;
+            const Vec2 inner{e.x - s * 5.0f, e.y - 9 + tilt}, outer{e.x + s * 6.0f, e.y - 10 - tilt * 0.2f};
+            p.Fill(all, [&](Vec2 q) { return SdSegment(q, inner, outer, 1.8f); }, pal::kInk);
         }
     }
     // Mouths: a smile, a flat grin, a fanged frown.

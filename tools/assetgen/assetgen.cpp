@@ -101,6 +101,78 @@ void GameText(Canvas& out, const Canvas& font, int x, int y, const std::string& 
     }
 }
 
+// [SECTION] Scene preview: the pieces put together roughly as the game draws them at 640 × 480.
+// Multiplies src by a tint and an alpha, then blends it at (x, y): the game's coloured drawing.
+void DrawTinted(Canvas& out, const Canvas& src, int x, int y, Rgba tint, float alpha) {
+    for (int j = 0; j < src.height(); ++j)
+        for (int i = 0; i < src.width(); ++i) {
+            const Rgba c = src.Get(i, j);
+            if (c.a <= 0) continue;
+            out.Blend(x + i, y + j, Rgba{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * alpha});
+        }
+}
+
+Canvas Frame(const SheetArt& art, int index, int scale) {
+    const SheetSpec& s = art.spec;
+    Canvas f(s.frameW, s.frameH);
+    art.paint(f, index, 1);
+    return scale > 1 ? f.Enlarged(scale) : f;
+}
+
+// Draws frame `index` centred on (cx, cy), as the game does with its centred handles.
+void Centred(Canvas& out, const SheetArt& art, int index, int cx, int cy, int scale = 1, Rgba tint = pal::kWhite,
+             float alpha = 1.0f) {
+    const Canvas f = Frame(art, index, scale);
+    DrawTinted(out, f, cx - f.width() / 2, cy - f.height() / 2, tint, alpha);
+}
+
+Canvas ScenePreview(const SheetArt* sheets) {
+    constexpr int W = 640, H = 480, kBlock = 16;
+    const SheetArt &gfx = sheets[0], &clouds = sheets[1], &font = sheets[5], &parts = sheets[9], &icons = sheets[10],
+                   &menu = sheets[12];
+    Canvas out(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) out.Set(x, y, Rgba{0, 60 / 255.0f, 180 / 255.0f, 1});
+    const int cloudAt[][3] = {{90, 70, 0}, {300, 40, 3}, {520, 110, 5}, {210, 160, 6}, {600, 220, 2}};
+    for (const auto& c : cloudAt) Centred(out, clouds, c[2], c[0], c[1]);
+    for (int layer = 0; layer < 2; ++layer)
+        for (int copy = -1; copy < 2; ++copy)
+            Centred(out, menu, 3 - layer, 512 * copy + 256 + layer * 90, H - 256 + layer * 30, 2);
+    // A stretch of track: heights in blocks from the top, one per column; the newest four are the worm.
+    const int heights[] = {22, 22, 22, 22, 21, 20, 20, 20, 20, 19, 19, 19, 20, 21, 21, 21, 21, 21, 20, 20, 20, 20};
+    constexpr int kColumns = sizeof(heights) / sizeof(heights[0]);
+    // The game marks the worm's body with a dark red square over each of its blocks.
+    Canvas worm(kBlock - 2, kBlock - 2);
+    for (int y = 0; y < worm.height(); ++y)
+        for (int x = 0; x < worm.width(); ++x) worm.Set(x, y, Rgba{0.8f, 0, 0, 1});
+    for (int i = 0; i < kColumns; ++i) {
+        const int bx = 8 + i, top = heights[i];
+        const int prev = i > 0 ? heights[i - 1] : top, next = i + 1 < kColumns ? heights[i + 1] : top;
+        const int lowest = std::max({top, prev, next});
+        for (int by = top; by <= lowest; ++by) {
+            int kind = 0;
+            if (by > top) kind = 2;
+            else if (prev > top || next > top) kind = 1;
+            else if (prev < top || next < top) kind = 3;
+            Centred(out, gfx, kind, bx * kBlock + kBlock / 2, by * kBlock + kBlock / 2);
+            if (i >= kColumns - 4) DrawTinted(out, worm, bx * kBlock + 1, by * kBlock + 1, pal::kWhite, 0.75f);
+        }
+    }
+    Centred(out, gfx, 6, 10 * kBlock + 8, 22 * kBlock - 16);  // the player, standing
+    Centred(out, gfx, 10, 15 * kBlock, 19 * kBlock - 40);    // and again, jumping
+    Centred(out, gfx, 4, 22 * kBlock, 15 * kBlock, 2);       // a gem
+    Centred(out, gfx, 5, 34 * kBlock, 14 * kBlock, 2);       // an enemy
+    const Rgba sparks[] = {pal::kGold, pal::kCyan, pal::kPink, pal::kGreen};
+    for (int i = 0; i < 12; ++i)
+        Centred(out, parts, i * 21 % 256, 22 * kBlock + 30 + (i % 4) * 12, 15 * kBlock - 26 + (i / 4) * 14, 2, sparks[i % 4],
+                0.9f);
+    Centred(out, icons, 0, 16, 16, 1, pal::kWhite, 0.2f);
+    const Canvas fontSheet = PaintSheet(font, 1);
+    GameText(out, fontSheet, 560, 24, "012345", 2);
+    GameText(out, fontSheet, 22 * kBlock, 15 * kBlock - 40, "50", 1);
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> GenerateAll(const std::string& dataDir) {
@@ -162,7 +234,9 @@ Canvas ContactSheet() {
         x += w + kPad * 2;
         shelf = std::max(shelf, p.height() + kLabel);
     }
-    const int height = y + shelf + kPad + 60;
+    const Canvas scene = ScenePreview(sheets);
+    const int sceneY = y + shelf + kPad + 60;
+    const int height = sceneY + scene.height() + kPad * 2;
     Canvas out(kWidth, height);
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < kWidth; ++i) out.Set(i, j, Hex(0x161a2e));
@@ -174,7 +248,9 @@ Canvas ContactSheet() {
     }
     // A line of game text with button pictures, set as the game sets it.
     const Canvas font = PaintSheet(sheets[5], 1);
-    GameText(out, font, kPad + 8, height - 36, "Press ~a or ~q to jump! Score 1250  ~i~j~k~l", 2);
+    GameText(out, font, kPad + 8, sceneY - 36, "Press ~a or ~q to jump! Score 1250  ~i~j~k~l", 2);
+    DrawText(out, kPad, sceneY - 4, "A game screen put together from these pieces", pal::kWhite, pal::kShadow);
+    out.Draw(scene, kPad, sceneY + 10);
     return out;
 }
 

@@ -61,7 +61,7 @@ Samples GemCollected() {  // slot 3
     Tone glint = Blip(Wave::kTriangle, NoteFrequency(100), 0.03f, 0.15f);  // E7
     glint.env = {0.002f, 0.02f, 0.3f, 0.08f};
     MixInto(s, Render(glint), ToSamples(0.08f));
-    Finish(s, 0.75f);
+    Finish(s, 0.8f);
     return s;
 }
 
@@ -109,7 +109,7 @@ Samples GemAppears() {  // slot 6
     }
     s.resize(s.size() + static_cast<size_t>(ToSamples(0.25f)), 0.0f);
     Echo(s, 0.09f, 0.35f, 0.5f);
-    Finish(s, 0.6f, 0.002f, 0.05f);
+    Finish(s, 0.75f, 0.002f, 0.05f);
     return s;
 }
 
@@ -159,7 +159,7 @@ Samples Confirm() {  // slot 98
     MixInto(s, Render(a), 0);
     MixInto(s, Render(b), ToSamples(0.06f));
     Lowpass(s, 6000);
-    Finish(s, 0.65f);
+    Finish(s, 0.5f);
     return s;
 }
 
@@ -169,7 +169,7 @@ Samples Move() {  // slot 99
     t.env = {0.001f, 0.015f, 0.5f, 0.03f};
     Samples s = Render(t);
     Lowpass(s, 5000);
-    Finish(s, 0.55f, 0.001f, 0.01f);
+    Finish(s, 0.45f, 0.001f, 0.01f);
     return s;
 }
 
