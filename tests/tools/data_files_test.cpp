@@ -2,6 +2,8 @@
 // game uses and has the shape the loader, the framework's frame cutting and the text renderer expect.
 // The tables below are the game's side of the contract, written out here independently of the
 // generator's own tables, so that a drift on either side shows.
+//
+// Index: [SECTION] The loader's table of image sheets, Fonts, Sound effects, Music.
 #include <gtest/gtest.h>
 
 #include <algorithm>

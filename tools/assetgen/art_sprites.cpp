@@ -3,6 +3,8 @@
 // Not here: anti-aliased art (art_scenery.cpp, art_ui.cpp, art_logos.cpp).
 // Invariant: a block's 16 × 16 body fills frame pixels 2..17 in both directions, because the game
 // draws a 20 × 20 frame centred on each 16-pixel block; the player stands on the frame's bottom row.
+//
+// Index: [SECTION] Track blocks, Gem, Enemy, Player, Extras in the free cells, Particles.
 #include <cmath>
 
 #include "tools/assetgen/art.h"

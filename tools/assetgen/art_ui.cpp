@@ -3,6 +3,8 @@
 // Not here: the title and maker logos (art_logos.cpp); the font's button glyphs (font_sheets.cpp).
 // Invariant: icons are white so that the menus can tint them; the cogs 8, 9, 10 share one centre
 // and nest inside each other, because the menus draw them on the same spot turning at different speeds.
+//
+// Index: [SECTION] Icons, Mode faces and cogs, D-pad sheet, Badges.
 #include <cmath>
 #include <vector>
 

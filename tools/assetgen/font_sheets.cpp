@@ -37,8 +37,8 @@ void FaceButtons(Canvas& c, int active) {
 }
 
 void PressedButton(Canvas& c) {
+    // Pressed: filled and one pixel lower than the face buttons' diamond.
     PixelDisc(c, kButtonLeft + 4.5f, kButtonTop + 5.0f, 4.2f, kInk);
-    PixelRect(c, kButtonLeft + 2, kButtonTop + 2, 3, 1, Hex(0xffffff, 0.0f));
 }
 
 // A shoulder bumper, rounded on its outer corner (left or right); pressed bumpers are filled and

@@ -13,7 +13,6 @@ namespace assetgen {
 
 constexpr int kGlyphRows = 9;       // 7 rows above and on the baseline, 2 rows of descender
 constexpr int kGlyphAdvance = 7;    // the text renderer's advance A
-constexpr int kGlyphLineHeight = 10;
 
 struct Glyph {
     int width = 0;                  // ink columns (0 for a space)
