@@ -1,0 +1,120 @@
+// host/vx_game.h: the host object through which the framework reaches the platform, and the delegate it
+// forwards every lifecycle call and input event to.
+// VxGame holds the platform-neutral state, the guarded lifecycle entry points and the file services;
+// VxGlfwGame implements the platform services over GLFW; VxKorvexGame holds the start routine.
+// Exactly one host object exists; it is heap-allocated and never destroyed.
+#pragma once
+
+#include <cstdio>
+
+#include "runtime/array.h"
+#include "runtime/object.h"
+#include "runtime/vx_string.h"
+
+// Receiver of the host's lifecycle calls and input events (the framework's c_GameDelegate derives from it).
+// Event numbers: 1 key down, 2 key up, 3 typed character, 4 mouse down, 5 mouse up, 6 mouse move.
+class VxGameDelegate : public Object {
+public:
+    virtual void StartGame() {}
+    virtual void SuspendGame() {}
+    virtual void ResumeGame() {}
+    virtual void UpdateGame() {}
+    virtual void RenderGame() {}
+    virtual void KeyEvent(int event, int data) { (void)event, (void)data; }
+    virtual void MouseEvent(int event, int data, float x, float y) { (void)event, (void)data, (void)x, (void)y; }
+};
+
+// The desktop's video mode; green comes before blue here, unlike GLFW's own record.
+class VxGlfwVideoMode : public Object {
+public:
+    int width = 0;
+    int height = 0;
+    int redBits = 0;
+    int greenBits = 0;
+    int blueBits = 0;
+};
+
+// Bumped every time a window (and with it an OpenGL context) is created; 0 while no window exists. A texture
+// made under an older value belongs to a context that is gone.
+extern int glfwGraphicsSeq;
+
+class VxGame {
+public:
+    VxGame();
+    virtual ~VxGame() = default;
+    VxGame(const VxGame&) = delete;
+    VxGame& operator=(const VxGame&) = delete;
+
+    static VxGame* _game;
+
+    // --- Platform-neutral services ---
+    virtual void SetDelegate(VxGameDelegate* delegate);
+    virtual VxGameDelegate* Delegate();
+    virtual void SetKeyboardEnabled(bool enabled);
+    virtual void SetUpdateRate(int rate);
+    virtual int Millisecs();
+    // The state file "./.korvexstate": 0 on success, -1 when it cannot be created, -2 when it cannot be
+    // written whole (the previous file is then left as it was).
+    virtual int SaveState(String state);
+    // The state file's text, or the empty string when there is none.
+    virtual String LoadState();
+    virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                              Array<bool> buttons);
+    virtual int GetDeviceWidth();
+    virtual int GetDeviceHeight();
+    // Maps a framework path to a file-system path; the base host knows no scheme and returns it unchanged.
+    virtual String PathToFilePath(String path);
+    // Opens a framework path with a C mode string ("rb", "wb"); null when the mapped path is empty or the
+    // file cannot be opened.
+    virtual std::FILE* OpenFile(String path, String mode);
+    // Decoded pixels the caller frees with free(), or null; the base host has no decoder.
+    virtual unsigned char* LoadImageData(String path, int* width, int* height, int* depth);
+    // Interleaved PCM the caller frees with free(), or null; the base host has no decoder.
+    virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz);
+
+    // --- The collector's step, run after every call passed to the delegate ---
+    virtual void gc_collect();
+
+    // --- Lifecycle and event entry points: guarded, forwarded to the delegate, then a collector step ---
+    virtual void StartGame();
+    virtual void SuspendGame();
+    virtual void ResumeGame();
+    virtual void UpdateGame();
+    virtual void RenderGame();
+    virtual void KeyEvent(int event, int data);
+    virtual void MouseEvent(int event, int data, float x, float y);
+
+protected:
+    VxGameDelegate* _delegate = nullptr;
+    bool _keyboardEnabled = false;
+    int _updateRate = 0;
+    bool _started = false;
+    bool _suspended = false;
+};
+
+class VxGlfwGame : public VxGame {
+public:
+    VxGlfwGame();
+
+    static VxGlfwGame* _glfwGame;
+
+    // --- Files (host/files.cpp, host/state_file.cpp) ---
+    String PathToFilePath(String path) override;
+    int SaveState(String state) override;
+    String LoadState() override;
+
+protected:
+    double _updatePeriod = 0.0;
+    double _nextUpdate = 0.0;
+    String _appPath;
+    int _swapInterval = 1;
+};
+
+class VxKorvexGame : public VxGlfwGame {
+public:
+    static int Main(int argc, char** argv);
+};
+
+// The program's own initialiser of its module globals, and its main function, which creates the application.
+void vxInit();
+void vxMain();
