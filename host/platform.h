@@ -1,0 +1,26 @@
+// host/platform.h: the few operating-system services the host needs that the C and C++ libraries do not
+// give portably: the executable's own path, opening a file by a 16-bit name, and replacing a file safely.
+// One implementation per system (platform_posix.cpp, platform_windows.cpp); nothing else in the project
+// includes a system header for these.
+#pragma once
+
+#include <cstdio>
+
+#include "runtime/vx_string.h"
+
+namespace platform {
+
+// The full path of the running executable as the system reports it (on Windows at most 260 UTF-16 units),
+// or the empty string when the system cannot tell.
+String ExecutablePath();
+// Opens `path` with the C mode `mode`; names outside ASCII reach the system in its own encoding (UTF-8 on
+// Linux, UTF-16 on Windows), so the same name opens the same file on both.
+std::FILE* OpenFile(const String& path, const String& mode);
+// Flushes `file`'s buffers and asks the system to put its content on the disk. False on any failure.
+bool SyncFile(std::FILE* file);
+// Moves `from` over `to` in one step, so `to` is either the old file or the new one, never a mix.
+bool ReplaceFile(const String& from, const String& to);
+// Deletes `path`; no report when it does not exist.
+void RemoveFile(const String& path);
+
+}  // namespace platform

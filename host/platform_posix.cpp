@@ -1,0 +1,32 @@
+// host/platform_posix.cpp: the host's operating-system services on Linux and other POSIX systems.
+// File names travel to the system as UTF-8.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/platform.h"
+
+namespace platform {
+
+String ExecutablePath() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return String();
+    path.resize(static_cast<std::size_t>(n));
+    return String::FromUtf8(path);
+}
+
+std::FILE* OpenFile(const String& path, const String& mode) {
+    return std::fopen(path.ToUtf8().c_str(), mode.ToUtf8().c_str());
+}
+
+bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool ReplaceFile(const String& from, const String& to) {
+    return std::rename(from.ToUtf8().c_str(), to.ToUtf8().c_str()) == 0;
+}
+
+void RemoveFile(const String& path) { std::remove(path.ToUtf8().c_str()); }
+
+}  // namespace platform

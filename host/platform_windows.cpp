@@ -1,0 +1,38 @@
+// host/platform_windows.cpp: the host's operating-system services on Windows. File names travel to the
+// system as UTF-16, the strings' own code units.
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/platform.h"
+
+namespace platform {
+namespace {
+
+// The system's path limit for GetModuleFileNameW without the long-path prefix.
+constexpr DWORD kMaxModulePath = 260;
+
+std::wstring Wide(const String& text) { return std::wstring(text.Data(), text.Data() + text.Length()); }
+
+}  // namespace
+
+String ExecutablePath() {
+    wchar_t path[kMaxModulePath];
+    const DWORD n = GetModuleFileNameW(nullptr, path, kMaxModulePath);
+    if (n == 0 || n >= kMaxModulePath) return String();
+    return String(path, static_cast<int>(n));
+}
+
+std::FILE* OpenFile(const String& path, const String& mode) { return _wfopen(Wide(path).c_str(), Wide(mode).c_str()); }
+
+bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
+
+bool ReplaceFile(const String& from, const String& to) {
+    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveFile(const String& path) { _wremove(Wide(path).c_str()); }
+
+}  // namespace platform
