@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_decoders.h"
 #include "tests/tools/data_reader.h"
 
 namespace {
@@ -354,6 +355,28 @@ TEST(DataSounds, EveryEffectIsStrictCanonicalPcmWithCleanLevels) {
     }
 }
 
+// The game's own WAV loader reads every effect to the samples the strict reader finds.
+TEST(DataSounds, GameWavLoaderReadsEveryEffectLikeTheStrictReader) {
+    for (const SfxCase& c : kEffects) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/sfx/%03d.wav", c.slot);
+        const zwtest::Wav strict = zwtest::ParseWavStrict(zwtest::ReadFile(kData + name));
+        ASSERT_EQ(strict.error, "") << name;
+        std::FILE* file = std::fopen((kData + name).c_str(), "rb");
+        ASSERT_NE(file, nullptr) << name;
+        int length = 0, channels = 0, bytesPerSample = 0, hertz = 0;
+        unsigned char* pcm = LoadWAV(file, &length, &channels, &bytesPerSample, &hertz);
+        std::fclose(file);
+        ASSERT_NE(pcm, nullptr) << name;
+        EXPECT_EQ(channels, strict.channels) << name;
+        EXPECT_EQ(hertz, strict.rate) << name;
+        EXPECT_EQ(bytesPerSample, 2) << name;
+        EXPECT_EQ(static_cast<size_t>(length) * channels, strict.samples.size()) << name;
+        EXPECT_EQ(std::memcmp(pcm, strict.samples.data(), strict.samples.size() * 2), 0) << name;
+        std::free(pcm);
+    }
+}
+
 // [SECTION] Music
 TEST(DataMusic, InGameTuneDecodesAndLoopsWithoutAJump) {
     const zwtest::Pcm pcm = zwtest::DecodeOgg(zwtest::ReadFile(kData + "/sfx/worm.ogg"));
@@ -381,6 +404,23 @@ TEST(DataMusic, InGameTuneDecodesAndLoopsWithoutAJump) {
         EXPECT_LE(seam, local) << "jump at the loop point on channel " << c;
         EXPECT_GT(local, 0);
     }
+}
+
+TEST(DataMusic, GameOggLoaderReadsTheTuneLikeStbVorbis) {
+    const zwtest::Pcm want = zwtest::DecodeOgg(zwtest::ReadFile(kData + "/sfx/worm.ogg"));
+    ASSERT_GT(want.channels, 0);
+    std::FILE* file = std::fopen((kData + "/sfx/worm.ogg").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    int length = 0, channels = 0, bytesPerSample = 0, hertz = 0;
+    unsigned char* pcm = LoadOGG(file, &length, &channels, &bytesPerSample, &hertz);
+    std::fclose(file);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(channels, want.channels);
+    EXPECT_EQ(hertz, want.rate);
+    EXPECT_EQ(bytesPerSample, 2);
+    EXPECT_EQ(static_cast<size_t>(length) * channels, want.samples.size());
+    EXPECT_EQ(std::memcmp(pcm, want.samples.data(), want.samples.size() * 2), 0);
+    std::free(pcm);
 }
 
 TEST(DataMusic, PlaceholderTuneIsShortAndDecodes) {
