@@ -102,6 +102,8 @@ public:
     String PathToFilePath(String path) override;
     int SaveState(String state) override;
     String LoadState() override;
+    // --- Sounds (host/audio_data.cpp): ".wav" and ".ogg" files, any case ---
+    unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
 
 protected:
     double _updatePeriod = 0.0;
