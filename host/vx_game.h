@@ -11,6 +11,8 @@
 #include "runtime/object.h"
 #include "runtime/vx_string.h"
 
+class VxLoopPlatform;
+
 // Receiver of the host's lifecycle calls and input events (the framework's c_GameDelegate derives from it).
 // Event numbers: 1 key down, 2 key up, 3 typed character, 4 mouse down, 5 mouse up, 6 mouse move.
 class VxGameDelegate : public Object {
@@ -22,6 +24,18 @@ public:
     virtual void RenderGame() {}
     virtual void KeyEvent(int event, int data) { (void)event, (void)data; }
     virtual void MouseEvent(int event, int data, float x, float y) { (void)event, (void)data, (void)x, (void)y; }
+};
+
+// The event numbers the host passes with KeyEvent and MouseEvent, and the key the window's close button
+// sends. The framework's c_VxGameEvent carries the same numbers.
+struct VxEvent {
+    static constexpr int KeyDown = 1;
+    static constexpr int KeyUp = 2;
+    static constexpr int KeyChar = 3;
+    static constexpr int MouseDown = 4;
+    static constexpr int MouseUp = 5;
+    static constexpr int MouseMove = 6;
+    static constexpr int CloseKey = 432;
 };
 
 // The desktop's video mode; green comes before blue here, unlike GLFW's own record.
@@ -105,6 +119,46 @@ public:
     // --- Sounds (host/audio_data.cpp): ".wav" and ".ogg" files, any case ---
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
 
+    // --- Clock, window size and joysticks over GLFW (host/glfw_game.cpp); the rate (host/main_loop.cpp) ---
+    // A rate of 0 runs one update per rendered frame; any change restarts the schedule from the next frame.
+    void SetUpdateRate(int rate) override;
+    int Millisecs() override;
+    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                      Array<bool> buttons) override;
+    int GetDeviceWidth() override;
+    int GetDeviceHeight() override;
+
+    // --- Window and main loop (host/glfw_game.cpp, host/main_loop.cpp) ---
+    // (Re)opens the one window: held keys are released first, the old window and its OpenGL context are
+    // destroyed, and glfwGraphicsSeq is bumped. A normal window is centred and titled "Zarrowind".
+    virtual void SetGlfwWindow(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
+                               int depthBits, int stencilBits, bool fullscreen);
+    // The desktop's size and colour depths; a new object on every call.
+    virtual VxGlfwVideoMode* GetGlfwDesktopMode();
+    // Opens the 640 x 480 window, starts the game and runs frames until no window is open.
+    virtual void Run();
+    // The same loop over another clock, event source and window; Run() passes the GLFW one.
+    void Run(VxLoopPlatform& platform);
+
+    // --- Input translation (host/key_translation.cpp) and the window's callbacks (host/glfw_game.cpp) ---
+    // Framework key code of a GLFW key, 0 for keys the framework ignores.
+    static int TransKey(int glfwKey);
+    // Character code of keys that type nothing through the character callback, else 0.
+    static int KeyToChar(int key);
+    // GLFW's press, release and repeat actions; a repeat counts as another press.
+    void OnKey(int glfwKey, int action);
+    void OnChar(int character);
+    // Buttons 0 left, 1 right, 2 middle; others are ignored. x, y: the pointer in window pixels.
+    void OnMouseButton(int button, int action, int x, int y);
+    void OnMousePos(int x, int y);
+    // Sends the close key down and up; the window stays open, the application decides.
+    void OnWindowClose();
+
+private:
+    void RunFrame(VxLoopPlatform& platform);
+    void RunScheduledUpdates(VxLoopPlatform& platform);
+    void ReleaseHeldKeys();
+
 protected:
     double _updatePeriod = 0.0;
     double _nextUpdate = 0.0;
@@ -116,6 +170,10 @@ class VxKorvexGame : public VxGlfwGame {
 public:
     static int Main(int argc, char** argv);
 };
+
+// The process arguments, kept by VxKorvexGame::Main.
+extern int argc;
+extern char** argv;
 
 // The program's own initialiser of its module globals, and its main function, which creates the application.
 void vxInit();

@@ -1,0 +1,237 @@
+// host/glfw_game.cpp: VxGlfwGame's platform services over GLFW 3: the one window and its OpenGL context,
+// the clock, the window size, the desktop mode, joystick reading, and the window's input callbacks.
+// Not here: the loop itself (main_loop.cpp), key numbers (key_translation.cpp), joystick layouts
+// (joystick.cpp), start-up (start_up.cpp), files. Only this file and start_up.cpp call GLFW.
+// Invariant: GLFW never closes the window by itself; the close button only sends the close key.
+//
+// [SECTION] The window
+// [SECTION] Clock, window size and joysticks
+// [SECTION] Input callbacks
+// [SECTION] The GLFW loop platform
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "host/joystick.h"
+#include "host/loop_platform.h"
+#include "host/vx_game.h"
+
+namespace {
+
+// GLFW 3 has several windows; the host has one at a time, as the framework expects.
+GLFWwindow* g_window = nullptr;
+
+constexpr char kWindowTitle[] = "Zarrowind";
+constexpr int kFullScreenRefreshRate = 60;
+
+const GLFWvidmode* DesktopVideoMode() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    return monitor ? glfwGetVideoMode(monitor) : nullptr;
+}
+
+// The callbacks carry no context: they reach the one host object through its static pointer.
+void KeyCallback(GLFWwindow*, int key, int, int action, int) {
+    VxGlfwGame::_glfwGame->OnKey(key, action);
+}
+
+void CharCallback(GLFWwindow*, unsigned int character) {
+    VxGlfwGame::_glfwGame->OnChar(static_cast<int>(character));
+}
+
+void MouseButtonCallback(GLFWwindow* window, int button, int action, int) {
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(window, &x, &y);
+    VxGlfwGame::_glfwGame->OnMouseButton(button, action, static_cast<int>(x), static_cast<int>(y));
+}
+
+void CursorPosCallback(GLFWwindow*, double x, double y) {
+    VxGlfwGame::_glfwGame->OnMousePos(static_cast<int>(x), static_cast<int>(y));
+}
+
+void CloseCallback(GLFWwindow* window) {
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    VxGlfwGame::_glfwGame->OnWindowClose();
+}
+
+void RegisterCallbacks(GLFWwindow* window) {
+    glfwSetKeyCallback(window, KeyCallback);
+    glfwSetCharCallback(window, CharCallback);
+    glfwSetMouseButtonCallback(window, MouseButtonCallback);
+    glfwSetCursorPosCallback(window, CursorPosCallback);
+    glfwSetWindowCloseCallback(window, CloseCallback);
+}
+
+class GlfwJoystickDevices : public VxJoystickDevices {
+  public:
+    bool Present(int slot) override { return glfwJoystickPresent(GLFW_JOYSTICK_1 + slot) == GLFW_TRUE; }
+
+    bool GamepadState(int slot, VxGamepadState* state) override {
+        GLFWgamepadstate pad;
+        if (!glfwJoystickIsGamepad(GLFW_JOYSTICK_1 + slot) ||
+            !glfwGetGamepadState(GLFW_JOYSTICK_1 + slot, &pad)) {
+            return false;
+        }
+        for (int i = 0; i < VxGamepadState::kButtons; ++i) state->buttons[i] = pad.buttons[i] == GLFW_PRESS;
+        for (int i = 0; i < VxGamepadState::kAxes; ++i) state->axes[i] = pad.axes[i];
+        return true;
+    }
+
+    VxJoystickDeviceState DeviceState(int slot) override {
+        VxJoystickDeviceState device;
+        device.axes = glfwGetJoystickAxes(GLFW_JOYSTICK_1 + slot, &device.axisCount);
+        device.buttons = glfwGetJoystickButtons(GLFW_JOYSTICK_1 + slot, &device.buttonCount);
+        device.hats = glfwGetJoystickHats(GLFW_JOYSTICK_1 + slot, &device.hatCount);
+        // A device unplugged since Present() answers with no data at all.
+        if (!device.axes) device.axisCount = 0;
+        if (!device.buttons) device.buttonCount = 0;
+        if (!device.hats) device.hatCount = 0;
+        return device;
+    }
+};
+static_assert(GLFW_GAMEPAD_BUTTON_LAST + 1 == VxGamepadState::kButtons, "the database's button count");
+static_assert(GLFW_GAMEPAD_AXIS_LAST + 1 == VxGamepadState::kAxes, "the database's axis count");
+static_assert(GLFW_JOYSTICK_LAST + 1 == VxJoystickDevices::kSlots, "GLFW's joystick slots");
+
+class GlfwLoopPlatform : public VxLoopPlatform {
+  public:
+    double Now() override { return glfwGetTime(); }
+    void Sleep(double seconds) override {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    void PollEvents() override { glfwPollEvents(); }
+    void WaitEvents() override { glfwWaitEvents(); }
+    void SwapBuffers() override {
+        if (g_window) glfwSwapBuffers(g_window);
+    }
+    bool WindowOpen() override { return g_window != nullptr; }
+    bool WindowActive() override {
+        return g_window && glfwGetWindowAttrib(g_window, GLFW_FOCUSED) &&
+               !glfwGetWindowAttrib(g_window, GLFW_ICONIFIED);
+    }
+};
+
+}  // namespace
+
+// [SECTION] The window
+
+void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
+                               int depthBits, int stencilBits, bool fullscreen) {
+    ReleaseHeldKeys();
+    const GLFWvidmode* desktop = DesktopVideoMode();
+    if (g_window) {
+        glfwDestroyWindow(g_window);
+        g_window = nullptr;
+    }
+
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_REFRESH_RATE, kFullScreenRefreshRate);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_RED_BITS, redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, blueBits);
+    glfwWindowHint(GLFW_ALPHA_BITS, alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
+    // Shown only once it is in place, so it never appears where the system first put it.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    g_window = glfwCreateWindow(width, height, kWindowTitle, fullscreen ? glfwGetPrimaryMonitor() : nullptr,
+                                nullptr);
+    ++glfwGraphicsSeq;
+    if (!g_window) return;
+
+    if (!fullscreen && desktop) {
+        glfwSetWindowPos(g_window, (desktop->width - width) / 2, (desktop->height - height) / 2);
+    }
+    glfwShowWindow(g_window);
+    glfwMakeContextCurrent(g_window);
+    glfwSwapInterval(_swapInterval);
+    RegisterCallbacks(g_window);
+}
+
+// The input state would otherwise see keys held across the re-open as down for ever: the new window never
+// reports their release.
+void VxGlfwGame::ReleaseHeldKeys() {
+    if (!g_window) return;
+    for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; ++key) {
+        const int code = TransKey(key);
+        if (code != 0 && glfwGetKey(g_window, key) == GLFW_PRESS) KeyEvent(VxEvent::KeyUp, code);
+    }
+}
+
+VxGlfwVideoMode* VxGlfwGame::GetGlfwDesktopMode() {
+    VxGlfwVideoMode* mode = new VxGlfwVideoMode();
+    if (const GLFWvidmode* desktop = DesktopVideoMode()) {
+        mode->width = desktop->width;
+        mode->height = desktop->height;
+        mode->redBits = desktop->redBits;
+        mode->greenBits = desktop->greenBits;
+        mode->blueBits = desktop->blueBits;
+    }
+    return mode;
+}
+
+void VxGlfwGame::Run() {
+    GlfwLoopPlatform platform;
+    Run(platform);
+}
+
+// [SECTION] Clock, window size and joysticks
+
+int VxGlfwGame::Millisecs() {
+    // Through 64 bits, so a process running past 24 days wraps instead of overflowing the conversion.
+    return static_cast<int>(static_cast<std::int64_t>(glfwGetTime() * 1000.0));
+}
+
+int VxGlfwGame::GetDeviceWidth() {
+    int width = 0, height = 0;
+    if (g_window) glfwGetFramebufferSize(g_window, &width, &height);
+    return width;
+}
+
+int VxGlfwGame::GetDeviceHeight() {
+    int width = 0, height = 0;
+    if (g_window) glfwGetFramebufferSize(g_window, &width, &height);
+    return height;
+}
+
+bool VxGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                              Array<bool> buttons) {
+    static GlfwJoystickDevices devices;
+    static VxJoystickPorts ports;
+    return ports.Poll(devices, port, joyx, joyy, joyz, buttons);
+}
+
+// [SECTION] Input callbacks
+
+void VxGlfwGame::OnKey(int glfwKey, int action) {
+    const int code = TransKey(glfwKey);
+    if (code == 0) return;
+    if (action == GLFW_RELEASE) {
+        KeyEvent(VxEvent::KeyUp, code);
+        return;
+    }
+    KeyEvent(VxEvent::KeyDown, code);
+    if (const int character = KeyToChar(code)) KeyEvent(VxEvent::KeyChar, character);
+}
+
+void VxGlfwGame::OnChar(int character) {
+    KeyEvent(VxEvent::KeyChar, character);
+}
+
+void VxGlfwGame::OnMouseButton(int button, int action, int x, int y) {
+    constexpr int kLastButton = GLFW_MOUSE_BUTTON_MIDDLE;
+    if (button < 0 || button > kLastButton) return;
+    MouseEvent(action == GLFW_RELEASE ? VxEvent::MouseUp : VxEvent::MouseDown, button, static_cast<float>(x),
+               static_cast<float>(y));
+}
+
+void VxGlfwGame::OnMousePos(int x, int y) {
+    MouseEvent(VxEvent::MouseMove, -1, static_cast<float>(x), static_cast<float>(y));
+}
+
+void VxGlfwGame::OnWindowClose() {
+    KeyEvent(VxEvent::KeyDown, VxEvent::CloseKey);
+    KeyEvent(VxEvent::KeyUp, VxEvent::CloseKey);
+}
