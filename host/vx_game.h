@@ -119,6 +119,9 @@ public:
     // --- Sounds (host/audio_data.cpp): ".wav" and ".ogg" files, any case ---
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
 
+    // --- Images (host/image_data.cpp) ---
+    unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
+
     // --- Clock, window size and joysticks over GLFW (host/glfw_game.cpp); the rate (host/main_loop.cpp) ---
     // A rate of 0 runs one update per rendered frame; any change restarts the schedule from the next frame.
     void SetUpdateRate(int rate) override;

@@ -1,0 +1,49 @@
+// gfx/gxtk_surface.h: gxtkSurface, one decoded image kept twice: a premultiplied pixel copy in main memory
+// and an OpenGL texture made from it, lazily, once per window (glfwGraphicsSeq).
+// Decoding belongs to the host (LoadImageData); loading through a path and drawing belong to gxtkGraphics.
+// Invariant: the texture is valid only while uploadSeq equals glfwGraphicsSeq; the pixel copy outlives
+// every context, so a re-opened window gets the texture back without reading the file again.
+#pragma once
+
+#include "runtime/object.h"
+
+class gxtkSurface : public Object {
+public:
+    ~gxtkSurface() override;
+
+    // Deletes the texture if it belongs to the current context and frees the pixel copy; 0.
+    virtual int Discard();
+    virtual int Width();
+    virtual int Height();
+    // Always true: a surface exists only once its pixels are known.
+    virtual bool Loaded();
+    virtual void OnUnsafeLoadComplete();
+
+    // Makes the texture current, creating it from the pixel copy first when this context has none.
+    void Bind();
+    // Takes ownership of a decoded block (rows top to bottom, `depth` bytes a pixel, red first; freed
+    // with free()) and premultiplies it in place. `depth` must be 1 to 4.
+    void SetData(unsigned char* data, int width, int height, int depth);
+    // Writes a rectangle of ARGB values (source[r * pitch + j]) into an RGBA surface, premultiplied, and
+    // into its texture when that belongs to the current context. Other formats, and rectangles that do not
+    // lie inside the surface, are left alone.
+    void SetSubData(int x, int y, int w, int h, const unsigned* source, int pitch);
+
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    int format = 0;
+    int uploadSeq = -1;
+    unsigned texture = 0;
+    float uScale = 0.0f;  // 1 / texture width in texels
+    float vScale = 0.0f;  // 1 / texture height in texels
+
+private:
+    void Release();
+    void CreateTexture();
+    void UploadRect(int x, int y, int w, int h);
+};
+
+// The GL pixel format of a surface of `depth` bytes a pixel (1 to 4); 0 for any other depth.
+int gxtkSurfaceFormat(int depth);

@@ -1,0 +1,131 @@
+// tests/gfx/mesa_test.cpp: the graphics device on a real OpenGL (Mesa under Xvfb): pixels read back after
+// drawing, premultiplied images blended over a background, and images surviving a re-opened window.
+// The fixture opens its own GLFW window and bumps glfwGraphicsSeq as the host does for every window.
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gfx/gxtk_graphics.h"
+#include "tests/gfx/gl_recorder.h"
+#include "tests/gfx/image_files.h"
+
+namespace {
+
+constexpr int kW = 64;
+constexpr int kH = 48;
+
+// A host whose window is the fixture's.
+class WindowHost : public VxGlfwGame {
+public:
+    GLFWwindow* window = nullptr;
+    int GetDeviceWidth() override { return Size()[0]; }
+    int GetDeviceHeight() override { return Size()[1]; }
+
+private:
+    std::array<int, 2> Size() {
+        std::array<int, 2> s{0, 0};
+        if (window) glfwGetFramebufferSize(window, &s[0], &s[1]);
+        return s;
+    }
+};
+
+class MesaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: real-GL tests need an X server (tools/test.sh starts Xvfb)";
+        ASSERT_TRUE(glfwInit());
+        OpenWindow();
+        device = new gxtkGraphics();
+    }
+    void TearDown() override {
+        if (host.window) glfwDestroyWindow(host.window);
+        glfwTerminate();
+        glfwGraphicsSeq = 0;
+    }
+    void OpenWindow() {
+        if (host.window) glfwDestroyWindow(host.window);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+        host.window = glfwCreateWindow(kW, kH, "gfx test", nullptr, nullptr);
+        ASSERT_NE(host.window, nullptr);
+        glfwMakeContextCurrent(host.window);
+        ++glfwGraphicsSeq;
+    }
+    // Begins a frame cleared to (r, g, b) with opaque white drawing.
+    void Frame(float r, float g, float b) {
+        device->BeginRender();
+        device->SetColor(255, 255, 255);
+        device->SetAlpha(1);
+        device->Cls(r, g, b);
+    }
+    // The window's pixels as 0xRRGGBB, rows from the top.
+    Array<int> Pixels() {
+        Array<int> px(kW * kH);
+        device->ReadPixels(px, 0, 0, kW, kH, 0, kW);
+        for (int i = 0; i < px.Length(); ++i) px[i] &= 0xFFFFFF;
+        return px;
+    }
+
+    WindowHost host;
+    gxtkGraphics* device = nullptr;
+};
+
+std::string Hex(int rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(rgb));
+    return text;
+}
+
+TEST_F(MesaTest, RedRectangleReadsBackRedAtExactlyItsPixels) {
+    Frame(0, 0, 0);
+    device->SetColor(255, 0, 0);
+    device->DrawRect(10, 5, 20, 10);
+    const Array<int> px = Pixels();
+    struct Probe { int x, y; int rgb; };
+    const Probe probes[] = {{10, 5, 0xFF0000}, {29, 14, 0xFF0000}, {20, 10, 0xFF0000}, {9, 5, 0}, {30, 5, 0},
+                            {10, 4, 0}, {10, 15, 0}, {0, 0, 0}};
+    for (const Probe& p : probes) EXPECT_EQ(Hex(px[p.y * kW + p.x]), Hex(p.rgb)) << "at " << p.x << "," << p.y;
+}
+
+// Channels may differ by one from the exact blend, as drivers round differently.
+void ExpectNear(int rgb, int r, int g, int b, const char* where) {
+    EXPECT_NEAR((rgb >> 16) & 0xFF, r, 1) << where << ": " << Hex(rgb);
+    EXPECT_NEAR((rgb >> 8) & 0xFF, g, 1) << where << ": " << Hex(rgb);
+    EXPECT_NEAR(rgb & 0xFF, b, 1) << where << ": " << Hex(rgb);
+}
+
+TEST_F(MesaTest, HalfTransparentImagePixelIsStoredPremultipliedAndBlendsOverTheBackground) {
+    const std::string path = WritePng("half.png", 2, 1, 4, {255, 0, 0, 128, 0, 0, 255, 255});
+    gxtkSurface* s = device->LoadSurface(String(path.c_str()));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::vector<int>(s->pixels, s->pixels + 4), (std::vector<int>{128, 0, 0, 128}));
+
+    Frame(100, 100, 100);
+    device->DrawSurface(s, 4, 6);
+    const Array<int> px = Pixels();
+    // 128 + 100 * (255 - 128) / 255 = 177.8 for red, 100 * 127 / 255 = 49.8 for green and blue.
+    ExpectNear(px[6 * kW + 4], 178, 50, 50, "half-transparent red over grey");
+    ExpectNear(px[6 * kW + 5], 0, 0, 255, "opaque blue");
+    ExpectNear(px[6 * kW + 6], 100, 100, 100, "background beside the image");
+}
+
+TEST_F(MesaTest, ImageDrawsAgainAfterTheWindowIsReopenedWithoutItsFile) {
+    const std::string path = WritePng("reopen.png", 2, 2, 3, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0});
+    gxtkSurface* s = device->LoadSurface(String(path.c_str()));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+
+    OpenWindow();
+    Frame(0, 0, 0);
+    device->DrawSurface(s, 8, 8);
+    const Array<int> px = Pixels();
+    EXPECT_EQ(s->uploadSeq, glfwGraphicsSeq);
+    const int want[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Hex(px[(8 + i / 2) * kW + 8 + i % 2]), Hex(want[i])) << "pixel " << i;
+}
+
+}  // namespace
