@@ -1,0 +1,156 @@
+// framework/app.cpp: the application object, the framework delegate and the vx_app_ functions.
+// The delegate creates the graphics, audio and input devices at start, keeps the device window size,
+// brackets each render with the drawing module and each update with the input state, and turns the close
+// key into the end of the process. The devices themselves live in gfx/, audio/ and framework/input.cpp.
+// Invariant: the delegate calls the application only after the host let the call through (host/vx_game.cpp).
+#include "framework/app.h"
+
+#include "framework/input.h"
+#include "runtime/debug.h"
+
+c_App* vx_app__app = nullptr;
+c_GameDelegate* vx_app__delegate = nullptr;
+VxGame* vx_app__game = nullptr;
+int vx_app__devWidth = 0;
+int vx_app__devHeight = 0;
+int vx_app__updateRate = 0;
+
+// [SECTION] The application
+
+c_App* c_App::m_new() {
+    if (vx_app__app) vxError(String("App has already been created"));
+    gc_assign(vx_app__app, this);
+    gc_assign(vx_app__delegate, (new c_GameDelegate)->m_new());
+    vx_app__game->SetDelegate(vx_app__delegate);
+    return this;
+}
+
+int c_App::p_OnCreate() {
+    return 0;
+}
+
+int c_App::p_OnSuspend() {
+    return 0;
+}
+
+int c_App::p_OnResume() {
+    return 0;
+}
+
+int c_App::p_OnUpdate() {
+    return 0;
+}
+
+int c_App::p_OnRender() {
+    return 0;
+}
+
+int c_App::p_OnClose() {
+    vx_app_EndApp();
+}
+
+// [SECTION] The delegate
+
+c_GameDelegate* c_GameDelegate::m_new() {
+    return this;
+}
+
+void c_GameDelegate::mark() {
+    gc_enqueue(m_input);
+}
+
+void c_GameDelegate::StartGame() {
+    // Graphics device, drawing module and default font: here, first.
+    // Audio device and sound module: here, second.
+    gc_assign(m_input, (new c_InputDevice)->m_new());
+    vx_input_SetInputDevice(m_input);
+    vx_app_ValidateDeviceWindow(false);
+    vx_app__app->p_OnCreate();
+}
+
+void c_GameDelegate::SuspendGame() {
+    vx_app__app->p_OnSuspend();
+    // The audio device's Suspend: here, after the application saved its state.
+}
+
+void c_GameDelegate::ResumeGame() {
+    // The audio device's Resume: here, before the application resumes.
+    vx_app__app->p_OnResume();
+}
+
+void c_GameDelegate::UpdateGame() {
+    vx_app_ValidateDeviceWindow(false);
+    m_input->p_BeginUpdate();
+    vx_app__app->p_OnUpdate();
+    m_input->p_EndUpdate();
+}
+
+void c_GameDelegate::RenderGame() {
+    vx_app_ValidateDeviceWindow(false);
+    // The graphics device's BeginRender and vx_graphics_BeginRender: here.
+    vx_app__app->p_OnRender();
+    // vx_graphics_EndRender and the graphics device's EndRender: here.
+}
+
+void c_GameDelegate::KeyEvent(int event, int data) {
+    m_input->p_KeyEvent(event, data);
+    // Every press of the close key ends the application, even when the key counts as already held.
+    if (event == c_VxGameEvent::KeyDown && data == c_VxGameEvent::CloseKey) vx_app__app->p_OnClose();
+}
+
+void c_GameDelegate::MouseEvent(int event, int data, float x, float y) {
+    m_input->p_MouseEvent(event, data, x, y);
+}
+
+// [SECTION] Module functions
+
+int vx_app_SetUpdateRate(int rate) {
+    vx_app__updateRate = rate;
+    vx_app__game->SetUpdateRate(rate);
+    return 0;
+}
+
+int vx_app_Millisecs() {
+    return vx_app__game->Millisecs();
+}
+
+int vx_app_DeviceWidth() {
+    return vx_app__devWidth;
+}
+
+int vx_app_DeviceHeight() {
+    return vx_app__devHeight;
+}
+
+int vx_app_ValidateDeviceWindow(bool) {
+    vx_app__devWidth = vx_app__game->GetDeviceWidth();
+    vx_app__devHeight = vx_app__game->GetDeviceHeight();
+    return 0;
+}
+
+int vx_app_EndApp() {
+    vxError(String());
+}
+
+String vx_app_LoadState() {
+    return vx_app__game->LoadState();
+}
+
+int vx_app_SaveState(String state) {
+    vx_app__game->SaveState(state);
+    return 0;
+}
+
+void vx_app_Init() {
+    vx_app__app = nullptr;
+    vx_app__delegate = nullptr;
+    vx_app__game = VxGame::_game;
+    vx_app__devWidth = 0;
+    vx_app__devHeight = 0;
+    vx_app__updateRate = 0;
+}
+
+void vx_app_MarkRoots() {
+    gc_enqueue(vx_app__app);
+    gc_enqueue(vx_app__delegate);
+}

@@ -1,0 +1,16 @@
+// framework/framework.cpp: the fixed order in which the framework's modules start and mark their roots.
+// The modules own their globals; this file only lists them.
+#include "framework/framework.h"
+
+#include "framework/app.h"
+#include "framework/input.h"
+
+void vx_framework_Init() {
+    vx_app_Init();
+    vx_input_Init();
+}
+
+void vx_framework_MarkRoots() {
+    vx_app_MarkRoots();
+    vx_input_MarkRoots();
+}
