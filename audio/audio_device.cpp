@@ -139,8 +139,8 @@ gxtkSample* gxtkAudio::LoadSample(String path) {
 
 bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     int length = 0, channelCount = 0, bytesPerSample = 0, hertz = 0;
-    unsigned char* data =
-        VxGlfwGame::_glfwGame->LoadAudioData(path, &length, &channelCount, &bytesPerSample, &hertz);
+    // Through the host's virtual service, so that a host without decoders simply loads nothing.
+    unsigned char* data = VxGame::_game->LoadAudioData(path, &length, &channelCount, &bytesPerSample, &hertz);
     if (!data) return false;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);

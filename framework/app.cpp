@@ -5,6 +5,7 @@
 // Invariant: the delegate calls the application only after the host let the call through (host/vx_game.cpp).
 #include "framework/app.h"
 
+#include "framework/audio.h"
 #include "framework/input.h"
 #include "runtime/debug.h"
 
@@ -56,12 +57,14 @@ c_GameDelegate* c_GameDelegate::m_new() {
 }
 
 void c_GameDelegate::mark() {
+    gc_enqueue(m_audio);
     gc_enqueue(m_input);
 }
 
 void c_GameDelegate::StartGame() {
     // Graphics device, drawing module and default font: here, first.
-    // Audio device and sound module: here, second.
+    gc_assign(m_audio, new gxtkAudio());
+    vx_audio_SetAudioDevice(m_audio);
     gc_assign(m_input, (new c_InputDevice)->m_new());
     vx_input_SetInputDevice(m_input);
     vx_app_ValidateDeviceWindow(false);
@@ -70,11 +73,12 @@ void c_GameDelegate::StartGame() {
 
 void c_GameDelegate::SuspendGame() {
     vx_app__app->p_OnSuspend();
-    // The audio device's Suspend: here, after the application saved its state.
+    // After the application's hook, which may still play a sound or save its state.
+    m_audio->Suspend();
 }
 
 void c_GameDelegate::ResumeGame() {
-    // The audio device's Resume: here, before the application resumes.
+    m_audio->Resume();
     vx_app__app->p_OnResume();
 }
 

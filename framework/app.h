@@ -4,6 +4,7 @@
 // (host/vx_game.h) guards which calls get through and steps the collector after each.
 #pragma once
 
+#include "audio/audio_device.h"
 #include "host/vx_game.h"
 #include "runtime/object.h"
 #include "runtime/vx_string.h"
@@ -39,8 +40,8 @@ class c_GameDelegate : public VxGameDelegate {
     void KeyEvent(int event, int data) override;
     void MouseEvent(int event, int data, float x, float y) override;
 
-    // The devices, null until StartGame. Graphics (m_graphics) and audio (m_audio) come first, in that
-    // order, when their modules join.
+    // The devices, null until StartGame. Graphics (m_graphics) comes first when its module joins.
+    gxtkAudio* m_audio = nullptr;
     c_InputDevice* m_input = nullptr;
 };
 
