@@ -1,0 +1,77 @@
+// tests/e2e/host_app.cpp: a small program on the real host and framework, for end-to-end tests: it opens
+// the game's window, runs at 60 updates per second, draws nothing, and reports on standard output what the
+// framework shows it. Escape ends it through vx_app_EndApp, E raises a runtime error.
+// Output lines: "create WxH", "render" (first only), "update" (first only), "suspend", "resume",
+// "hit CODE" for every key hit, then "char CODE" for every typed character, in update order.
+#include "framework/app.h"
+#include "framework/framework.h"
+#include "framework/input.h"
+#include "runtime/debug.h"
+#include "runtime/gc.h"
+
+namespace {
+
+constexpr int kUpdateRate = 60;
+constexpr int kEndKey = 27;    // Escape
+constexpr int kErrorKey = 69;  // E
+
+void Report(const String& line) {
+    vxPrint(line);
+}
+
+class HostApp : public c_App {
+  public:
+    int p_OnCreate() override {
+        vx_app_SetUpdateRate(kUpdateRate);
+        Report(String("create ") + String(vx_app_DeviceWidth()) + String("x") +
+               String(vx_app_DeviceHeight()));
+        return 0;
+    }
+    int p_OnSuspend() override {
+        Report(String("suspend"));
+        return 0;
+    }
+    int p_OnResume() override {
+        Report(String("resume"));
+        return 0;
+    }
+    int p_OnRender() override {
+        if (!m_rendered) Report(String("render"));
+        m_rendered = true;
+        return 0;
+    }
+    int p_OnUpdate() override {
+        if (!m_updated) Report(String("update"));
+        m_updated = true;
+        ReportKeys();
+        if (vx_input_KeyHit(kEndKey)) vx_app_EndApp();
+        if (vx_input_KeyHit(kErrorKey)) vxError(String("host app error"));
+        return 0;
+    }
+
+  private:
+    void ReportKeys() {
+        for (int key = 1; key < c_InputDevice::kKeyCodes; ++key) {
+            if (vx_input_KeyHit(key)) Report(String("hit ") + String(key));
+        }
+        while (const int c = vx_input_GetChar()) Report(String("char ") + String(c));
+    }
+
+    bool m_rendered = false;
+    bool m_updated = false;
+};
+
+}  // namespace
+
+void vxInit() {
+    vx_framework_Init();
+    gc_set_roots(vx_framework_MarkRoots);
+}
+
+void vxMain() {
+    (new HostApp)->m_new();
+}
+
+int main(int argc, char** argv) {
+    return VxKorvexGame::Main(argc, argv);
+}

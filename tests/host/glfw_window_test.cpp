@@ -1,0 +1,160 @@
+// tests/host/glfw_window_test.cpp: the real window on the X display: opening and re-opening (a new context
+// each time, counted by glfwGraphicsSeq), centring, full screen at the desktop's mode, the close button
+// turned into the close key with the window left open, and held keys released across a re-open.
+// Needs DISPLAY (the test command starts Xvfb, without a window manager).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/vx_game.h"
+
+#include <GLFW/glfw3.h>
+#include <unistd.h>
+
+// After everything else: Xlib defines macros (None, Bool, Status) that clash with other headers.
+#include <X11/Xlib.h>
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct EventLog : VxGameDelegate {
+    void KeyEvent(int event, int data) override {
+        g_events.push_back("key " + std::to_string(event) + " " + std::to_string(data));
+    }
+};
+
+bool Logged(const std::string& entry) {
+    for (const std::string& e : g_events) {
+        if (e == entry) return true;
+    }
+    return false;
+}
+
+class GlfwWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no DISPLAY: these tests need an X server (tools/test.sh starts Xvfb)";
+        // Once per process: the host's window outlives each test, and the next test's re-open replaces it.
+        ASSERT_TRUE(glfwInit());
+        g_events.clear();
+        host = new VxGlfwGame;
+        host->SetDelegate(new EventLog);
+    }
+    void OpenWindow() { host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false); }
+    // The host's window is the one whose context it made current.
+    static GLFWwindow* HostWindow() { return glfwGetCurrentContext(); }
+    // The X window of this process titled "Zarrowind": the one the host has open.
+    static Window X11Window() {
+        const std::string command =
+            "xdotool search --pid " + std::to_string(getpid()) + " --name '^Zarrowind$'";
+        std::string id;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[64];
+            if (std::fgets(line, sizeof line, pipe)) id = line;
+            pclose(pipe);
+        }
+        return std::strtoul(id.c_str(), nullptr, 10);
+    }
+    // Polls the window's events until `entry` is logged or a few seconds pass.
+    static bool PollUntilLogged(const std::string& entry) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Logged(entry) && std::chrono::steady_clock::now() < end) {
+            glfwPollEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Logged(entry);
+    }
+    static void SendCloseRequest() {
+        const Window window = X11Window();
+        ASSERT_NE(window, 0u);
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XCloseDisplay(display);
+    }
+    static void Xdotool(const std::string& arguments) {
+        ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+    }
+
+    VxGlfwGame* host = nullptr;
+};
+
+TEST_F(GlfwWindow, OpensCentredAndReopensWithANewContextEachTime) {
+    EXPECT_LT(host->Millisecs(), 5000) << "the clock starts with GLFW";
+    VxGlfwVideoMode* desktop = host->GetGlfwDesktopMode();
+    ASSERT_GT(desktop->width, 640);
+    EXPECT_EQ(desktop->redBits, 8);
+    EXPECT_EQ(desktop->greenBits, 8);
+    EXPECT_EQ(desktop->blueBits, 8);
+
+    const int seq = glfwGraphicsSeq;
+    OpenWindow();
+    EXPECT_EQ(glfwGraphicsSeq, seq + 1);
+    ASSERT_NE(HostWindow(), nullptr);
+    EXPECT_EQ(host->GetDeviceWidth(), 640);
+    EXPECT_EQ(host->GetDeviceHeight(), 480);
+    int x = 0, y = 0;
+    glfwGetWindowPos(HostWindow(), &x, &y);
+    EXPECT_EQ(x, (desktop->width - 640) / 2);
+    EXPECT_EQ(y, (desktop->height - 480) / 2);
+
+    host->SetGlfwWindow(desktop->width, desktop->height, desktop->redBits, desktop->greenBits,
+                        desktop->blueBits, 0, 0, 0, true);
+    EXPECT_EQ(glfwGraphicsSeq, seq + 2);
+    EXPECT_EQ(glfwGetWindowMonitor(HostWindow()), glfwGetPrimaryMonitor()) << "full screen";
+    EXPECT_EQ(host->GetDeviceWidth(), desktop->width);
+    EXPECT_EQ(host->GetDeviceHeight(), desktop->height);
+
+    OpenWindow();
+    EXPECT_EQ(glfwGraphicsSeq, seq + 3);
+    EXPECT_EQ(glfwGetWindowMonitor(HostWindow()), nullptr);
+    EXPECT_EQ(host->GetDeviceWidth(), 640);
+}
+
+TEST_F(GlfwWindow, CloseButtonSendsTheCloseKeyOnceStartedAndNeverClosesTheWindow) {
+    OpenWindow();
+    SendCloseRequest();
+    // The request was synced to the server before SendCloseRequest returned; give it time to arrive.
+    for (int i = 0; i < 20; ++i) {
+        glfwPollEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(g_events.empty()) << "a close request before the start is dropped";
+    EXPECT_FALSE(glfwWindowShouldClose(HostWindow()));
+
+    host->StartGame();
+    SendCloseRequest();
+    ASSERT_TRUE(PollUntilLogged("key 2 432"));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"key 1 432", "key 2 432"}));
+    EXPECT_FALSE(glfwWindowShouldClose(HostWindow()));
+    EXPECT_EQ(host->GetDeviceWidth(), 640) << "the window is still open";
+}
+
+TEST_F(GlfwWindow, KeyHeldAcrossAReopenIsReleased) {
+    OpenWindow();
+    host->StartGame();
+    Xdotool("windowfocus --sync " + std::to_string(X11Window()));
+    Xdotool("keydown a");
+    const bool pressed = PollUntilLogged("key 1 65");
+    g_events.clear();
+    if (pressed) OpenWindow();
+    Xdotool("keyup a");
+    ASSERT_TRUE(pressed) << "the key press never reached the window";
+    EXPECT_EQ(g_events, std::vector<std::string>{"key 2 65"});
+}
+
+}  // namespace
