@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -164,10 +165,12 @@ TEST_F(HostApp, WindowIsTitledCentredAndSized) {
     EXPECT_EQ(y, (desktop.height - 480) / 2);
 
     FocusAndWaitForUpdates();
+    // Devices may report on standard output too; the program's own lines keep their order among them.
     const std::vector<std::string> lines = app.Lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "create 640x480");
-    EXPECT_EQ(lines[1], "render") << "the first frame renders before the first update";
+    const auto created = std::find(lines.begin(), lines.end(), "create 640x480");
+    ASSERT_NE(created, lines.end()) << app.Output();
+    ASSERT_NE(created + 1, lines.end());
+    EXPECT_EQ(created[1], "render") << "the first frame renders before the first update";
 }
 
 TEST_F(HostApp, TypedKeysArriveWithFrameworkCodesAndAltWithNone) {
