@@ -91,9 +91,9 @@ class AppProcess {
         }
         return -1000;
     }
-    // The program's window, found by its title, or 0.
+    // The program's window, found by its title once it is shown (it is placed before that), or 0.
     Window FindWindow() const {
-        const std::string id = Shell("timeout 20 xdotool search --sync --pid " + std::to_string(_pid) +
+        const std::string id = Shell("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(_pid) +
                                      " --name '^Zarrowind$' 2>/dev/null | head -n 1");
         return id.empty() ? 0 : std::strtoul(id.c_str(), nullptr, 10);
     }
@@ -148,6 +148,7 @@ class HostApp : public ::testing::Test {
 };
 
 TEST_F(HostApp, WindowIsTitledCentredAndSized) {
+    FocusAndWaitForUpdates();
     char* name = nullptr;
     ASSERT_TRUE(XFetchName(display, window, &name));
     EXPECT_STREQ(name, "Zarrowind");
@@ -164,7 +165,6 @@ TEST_F(HostApp, WindowIsTitledCentredAndSized) {
     EXPECT_EQ(x, (desktop.width - 640) / 2);
     EXPECT_EQ(y, (desktop.height - 480) / 2);
 
-    FocusAndWaitForUpdates();
     // Devices may report on standard output too; the program's own lines keep their order among them.
     const std::vector<std::string> lines = app.Lines();
     const auto created = std::find(lines.begin(), lines.end(), "create 640x480");
