@@ -1,16 +1,15 @@
 // tests/gfx/mesa_test.cpp: the graphics device on a real OpenGL (Mesa under Xvfb): pixels read back after
 // drawing, premultiplied images blended over a background, and images surviving a re-opened window.
-// The fixture opens its own GLFW window and bumps glfwGraphicsSeq as the host does for every window.
+// Windows come from the host's SetGlfwWindow, exactly as in the game.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "gfx/gxtk_graphics.h"
-#include "tests/gfx/gl_recorder.h"
+#include "host/vx_game.h"
 #include "tests/gfx/image_files.h"
 
 namespace {
@@ -18,41 +17,19 @@ namespace {
 constexpr int kW = 64;
 constexpr int kH = 48;
 
-// A host whose window is the fixture's.
-class WindowHost : public VxGlfwGame {
-public:
-    GLFWwindow* window = nullptr;
-    int GetDeviceWidth() override { return Size()[0]; }
-    int GetDeviceHeight() override { return Size()[1]; }
-
-private:
-    std::array<int, 2> Size() {
-        std::array<int, 2> s{0, 0};
-        if (window) glfwGetFramebufferSize(window, &s[0], &s[1]);
-        return s;
-    }
-};
-
 class MesaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: real-GL tests need an X server (tools/test.sh starts Xvfb)";
+        // GLFW stays up for the whole process, as in the game: the host's window outlives each test.
         ASSERT_TRUE(glfwInit());
         OpenWindow();
         device = new gxtkGraphics();
     }
-    void TearDown() override {
-        if (host.window) glfwDestroyWindow(host.window);
-        glfwTerminate();
-        glfwGraphicsSeq = 0;
-    }
+    // The host closes the previous window, opens a new one with a new context and bumps glfwGraphicsSeq.
     void OpenWindow() {
-        if (host.window) glfwDestroyWindow(host.window);
-        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-        host.window = glfwCreateWindow(kW, kH, "gfx test", nullptr, nullptr);
-        ASSERT_NE(host.window, nullptr);
-        glfwMakeContextCurrent(host.window);
-        ++glfwGraphicsSeq;
+        host.SetGlfwWindow(kW, kH, 8, 8, 8, 0, 0, 0, false);
+        ASSERT_EQ(host.GetDeviceWidth(), kW);
     }
     // Begins a frame cleared to (r, g, b) with opaque white drawing.
     void Frame(float r, float g, float b) {
@@ -69,7 +46,7 @@ protected:
         return px;
     }
 
-    WindowHost host;
+    VxGlfwGame host;
     gxtkGraphics* device = nullptr;
 };
 
