@@ -2,6 +2,10 @@
 // File names travel to the system as UTF-8.
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <string>
 
@@ -28,5 +32,16 @@ bool ReplaceFile(const String& from, const String& to) {
 }
 
 void RemoveFile(const String& path) { std::remove(path.ToUtf8().c_str()); }
+
+// Freed memory up to these sizes stays with the process: the heap top is only trimmed beyond 256 MiB, and
+// each growth takes 16 MiB more than asked.
+void TuneHeap() {
+#if defined(__GLIBC__)
+    constexpr int kTrimThreshold = 256 * 1024 * 1024;
+    constexpr int kTopPad = 16 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_TOP_PAD, kTopPad);
+#endif
+}
 
 }  // namespace platform

@@ -35,4 +35,7 @@ bool ReplaceFile(const String& from, const String& to) {
 
 void RemoveFile(const String& path) { _wremove(Wide(path).c_str()); }
 
+// The system heap needs no tuning here.
+void TuneHeap() {}
+
 }  // namespace platform

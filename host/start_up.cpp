@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/platform.h"
 #include "host/vx_game.h"
 #include "runtime/debug.h"
 #include "runtime/gc.h"
@@ -34,6 +35,7 @@ void SetCharacterLocale() {
 }  // namespace
 
 int VxKorvexGame::Main(int argCount, char** args) {
+    platform::TuneHeap();
     // Hats are read on their own and appended as buttons in the framework's order (host/joystick.cpp), so
     // GLFW must not add its own hat buttons to the button list.
     glfwInitHint(GLFW_JOYSTICK_HAT_BUTTONS, GLFW_FALSE);
