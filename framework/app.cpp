@@ -6,6 +6,7 @@
 #include "framework/app.h"
 
 #include "framework/audio.h"
+#include "framework/graphics.h"
 #include "framework/input.h"
 #include "runtime/debug.h"
 
@@ -57,12 +58,15 @@ c_GameDelegate* c_GameDelegate::m_new() {
 }
 
 void c_GameDelegate::mark() {
+    gc_enqueue(m_graphics);
     gc_enqueue(m_audio);
     gc_enqueue(m_input);
 }
 
 void c_GameDelegate::StartGame() {
-    // Graphics device, drawing module and default font: here, first.
+    gc_assign(m_graphics, new gxtkGraphics());
+    vx_graphics_SetGraphicsDevice(m_graphics);
+    vx_graphics_SetFont(nullptr, 32);
     gc_assign(m_audio, new gxtkAudio());
     vx_audio_SetAudioDevice(m_audio);
     gc_assign(m_input, (new c_InputDevice)->m_new());
@@ -91,9 +95,11 @@ void c_GameDelegate::UpdateGame() {
 
 void c_GameDelegate::RenderGame() {
     vx_app_ValidateDeviceWindow(false);
-    // The graphics device's BeginRender and vx_graphics_BeginRender: here.
+    m_graphics->BeginRender();
+    vx_graphics_BeginRender();
     vx_app__app->p_OnRender();
-    // vx_graphics_EndRender and the graphics device's EndRender: here.
+    vx_graphics_EndRender();
+    m_graphics->EndRender();
 }
 
 void c_GameDelegate::KeyEvent(int event, int data) {

@@ -10,6 +10,7 @@
 #include "runtime/vx_string.h"
 
 class c_InputDevice;
+class gxtkGraphics;
 
 // The application. The game overrides the five hooks; p_OnClose (the window's close button) ends the
 // process.
@@ -40,7 +41,8 @@ class c_GameDelegate : public VxGameDelegate {
     void KeyEvent(int event, int data) override;
     void MouseEvent(int event, int data, float x, float y) override;
 
-    // The devices, null until StartGame. Graphics (m_graphics) comes first when its module joins.
+    // The devices, null until StartGame, created in this order.
+    gxtkGraphics* m_graphics = nullptr;
     gxtkAudio* m_audio = nullptr;
     c_InputDevice* m_input = nullptr;
 };

@@ -152,7 +152,9 @@ int c_Image::p_ApplyFlags(int flags) {
 
 // [SECTION] Drawing state
 
-c_GraphicsContext::c_GraphicsContext() { gc_assign(m_MatrixStack, Array<float>(kMatrixStackStart)); }
+c_GraphicsContext::c_GraphicsContext() {
+    gc_assign(m_MatrixStack, Array<float>(kMatrixStackStart));
+}
 
 void c_GraphicsContext::mark() {
     gc_enqueue(m_DefaultFont);
@@ -162,7 +164,8 @@ void c_GraphicsContext::mark() {
 
 int c_GraphicsContext::p_Validate() {
     if (m_MatrixDirty) {
-        RenderDevice()->SetMatrix(m_Matrix[0], m_Matrix[1], m_Matrix[2], m_Matrix[3], m_Matrix[4], m_Matrix[5]);
+        RenderDevice()->SetMatrix(m_Matrix[0], m_Matrix[1], m_Matrix[2], m_Matrix[3], m_Matrix[4],
+                                  m_Matrix[5]);
         m_MatrixDirty = 0;
     }
     return 0;
@@ -178,8 +181,8 @@ void vx_graphics_Init() {
 
 void vx_graphics_MarkRoots() {
     gc_enqueue(vx_graphics_device);
-    gc_enqueue(vx_graphics_renderDevice);
     gc_enqueue(vx_graphics_context);
+    gc_enqueue(vx_graphics_renderDevice);
 }
 
 c_Image* vx_graphics_LoadImage(String path, int frameCount, int flags) {
@@ -191,8 +194,9 @@ c_Image* vx_graphics_LoadImage(String path, int frameCount, int flags) {
 c_Image* vx_graphics_LoadImage2(String path, int frameWidth, int frameHeight, int frameCount, int flags) {
     gxtkSurface* surface = vx_graphics_device->LoadSurface(vx_data_FixDataPath(path));
     if (!surface) return nullptr;
-    return (new c_Image())->p_Init2(surface, 0, 0, frameWidth, frameHeight, frameCount, flags, nullptr, 0, 0,
-                                    surface->Width(), surface->Height());
+    return (new c_Image())
+        ->p_Init2(surface, 0, 0, frameWidth, frameHeight, frameCount, flags, nullptr, 0, 0, surface->Width(),
+                  surface->Height());
 }
 
 c_Image* vx_graphics_CreateImage(int width, int height, int frameCount, int flags) {
@@ -204,8 +208,8 @@ int vx_graphics_SetFont(c_Image* font, int firstChar) {
     c_GraphicsContext* context = vx_graphics_context;
     if (!font) {
         if (!context->m_DefaultFont)
-            gc_assign(context->m_DefaultFont,
-                      vx_graphics_LoadImage(String(kDefaultFontFile), kDefaultFontGlyphs, c_Image::FramePadX));
+            gc_assign(context->m_DefaultFont, vx_graphics_LoadImage(String(kDefaultFontFile),
+                                                                    kDefaultFontGlyphs, c_Image::FramePadX));
         if (!context->m_DefaultFont) {
             gc_assign(context->m_Font, nullptr);
             context->m_FirstChar = kDefaultFontFirstChar;
@@ -234,7 +238,8 @@ int vx_graphics_BeginRender() {
     vx_graphics_SetColor(255.0f, 255.0f, 255.0f);
     vx_graphics_SetAlpha(1.0f);
     vx_graphics_SetBlend(0);
-    vx_graphics_SetScissor(0.0f, 0.0f, static_cast<float>(vx_app__devWidth), static_cast<float>(vx_app__devHeight));
+    vx_graphics_SetScissor(0.0f, 0.0f, static_cast<float>(vx_app__devWidth),
+                           static_cast<float>(vx_app__devHeight));
     return 0;
 }
 
@@ -313,9 +318,13 @@ int vx_graphics_Transform2(Array<float> m) {
     return vx_graphics_Transform(m[0], m[1], m[2], m[3], m[4], m[5]);
 }
 
-int vx_graphics_Translate(float x, float y) { return vx_graphics_Transform(1.0f, 0.0f, 0.0f, 1.0f, x, y); }
+int vx_graphics_Translate(float x, float y) {
+    return vx_graphics_Transform(1.0f, 0.0f, 0.0f, 1.0f, x, y);
+}
 
-int vx_graphics_Scale(float x, float y) { return vx_graphics_Transform(x, 0.0f, 0.0f, y, 0.0f, 0.0f); }
+int vx_graphics_Scale(float x, float y) {
+    return vx_graphics_Transform(x, 0.0f, 0.0f, y, 0.0f, 0.0f);
+}
 
 int vx_graphics_Rotate(float angle) {
     const double theta = static_cast<double>(angle * D2R);

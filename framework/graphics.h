@@ -14,7 +14,7 @@
 
 // One frame of an image: its top-left corner in the surface, in pixels.
 class c_Frame : public Object {
-public:
+  public:
     c_Frame* m_new(int x, int y);
 
     int m_X = 0;
@@ -22,11 +22,11 @@ public:
 };
 
 class c_Image : public Object {
-public:
+  public:
     // Flags given to p_ApplyFlags; any other bit is stored and has no effect.
-    static constexpr int CentreHandle = 1;   // handle at the frame's centre (the bit itself is not kept)
-    static constexpr int FramePadX = 2;      // a one-pixel column on each side of every frame is not drawn
-    static constexpr int FramePadY = 4;      // a one-pixel row above and below every frame is not drawn
+    static constexpr int CentreHandle = 1;      // handle at the frame's centre (the bit itself is not kept)
+    static constexpr int FramePadX = 2;         // a one-pixel column on each side of every frame is not drawn
+    static constexpr int FramePadY = 4;         // a one-pixel row above and below every frame is not drawn
     static constexpr int WholeSurface = 65536;  // set by p_ApplyFlags: one frame covering the whole surface
 
     c_Image();
@@ -55,7 +55,7 @@ public:
 constexpr int kMatrixStackStart = 32 * 6;
 
 class c_GraphicsContext : public Object {
-public:
+  public:
     c_GraphicsContext();
     void mark() override;
 

@@ -24,7 +24,7 @@ const String kDataPrefix("korvex://data/");
 
 // A 640 x 480 window whose data folder is the tests' own file folder.
 class FrameworkHost : public VxGlfwGame {
-public:
+  public:
     int GetDeviceWidth() override { return kW; }
     int GetDeviceHeight() override { return kH; }
     String PathToFilePath(String path) override {
@@ -46,7 +46,7 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 }
 
 class DrawingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         glfwGraphicsSeq = 1;
         vx_graphics_Init();
@@ -54,6 +54,7 @@ protected:
         vx_graphics_SetGraphicsDevice(device);
         vx_app__devWidth = kW;
         vx_app__devHeight = kH;
+        device->BeginRender();
         vx_graphics_BeginRender();
         gl.Clear();
     }
@@ -69,7 +70,8 @@ protected:
     }
     static std::vector<std::pair<int, int>> Frames(c_Image* image) {
         std::vector<std::pair<int, int>> out;
-        for (int i = 0; i < image->m_Frames.Length(); ++i) out.emplace_back(image->m_Frames[i]->m_X, image->m_Frames[i]->m_Y);
+        for (int i = 0; i < image->m_Frames.Length(); ++i)
+            out.emplace_back(image->m_Frames[i]->m_X, image->m_Frames[i]->m_Y);
         return out;
     }
     // The bounds of everything drawn since the last clear, after flushing.
@@ -110,9 +112,21 @@ TEST_F(DrawingTest, FramesAreLaidOutAcrossTheSurfaceAndTrimmedByTheFlags) {
     };
     const Case cases[] = {
         {"8 frames", 256, 32, 8, 0, 0, 0, Row(0, 32, 8, 0), 32, 32, 0},
-        {"8 frames, pad x", 256, 32, 8, c_Image::FramePadX, 0, 0, Row(1, 32, 8, 0), 30, 32, c_Image::FramePadX},
-        {"8 frames, pad y", 256, 32, 8, c_Image::FramePadY, 0, 0, Row(0, 32, 8, 1), 32, 30, c_Image::FramePadY},
-        {"rows of 32 x 32", 100, 64, 6, 0, 32, 32, {{0, 0}, {32, 0}, {64, 0}, {0, 32}, {32, 32}, {64, 32}}, 32, 32, 0},
+        {"8 frames, pad x", 256, 32, 8, c_Image::FramePadX, 0, 0, Row(1, 32, 8, 0), 30, 32,
+         c_Image::FramePadX},
+        {"8 frames, pad y", 256, 32, 8, c_Image::FramePadY, 0, 0, Row(0, 32, 8, 1), 32, 30,
+         c_Image::FramePadY},
+        {"rows of 32 x 32",
+         100,
+         64,
+         6,
+         0,
+         32,
+         32,
+         {{0, 0}, {32, 0}, {64, 0}, {0, 32}, {32, 32}, {64, 32}},
+         32,
+         32,
+         0},
         {"one frame", 64, 32, 1, 0, 0, 0, {{0, 0}}, 64, 32, c_Image::WholeSurface},
         {"one frame, pad x", 64, 32, 1, c_Image::FramePadX, 0, 0, {{1, 0}}, 62, 32, c_Image::FramePadX},
         {"one frame cut by LoadImage2", 64, 32, 1, 0, 64, 32, {{0, 0}}, 64, 32, c_Image::WholeSurface},
@@ -122,7 +136,8 @@ TEST_F(DrawingTest, FramesAreLaidOutAcrossTheSurfaceAndTrimmedByTheFlags) {
         c_Image* image = Load(c.w, c.h, c.frames, c.flags, c.fw, c.fh);
         ASSERT_NE(image, nullptr) << c.name;
         EXPECT_EQ(Frames(image), c.at) << c.name;
-        EXPECT_EQ(std::make_pair(image->m_Width, image->m_Height), std::make_pair(c.width, c.height)) << c.name;
+        EXPECT_EQ(std::make_pair(image->m_Width, image->m_Height), std::make_pair(c.width, c.height))
+            << c.name;
         EXPECT_EQ(image->m_Flags, c.keptFlags) << c.name;
     }
 }
@@ -143,7 +158,10 @@ TEST_F(DrawingTest, CentredHandlePlacesTheFrameCentreOnThePosition) {
 }
 
 TEST_F(DrawingTest, RotatedAndScaledImagesTurnAboutTheirHandle) {
-    struct Case { float rotation, sx, sy; Box box; };
+    struct Case {
+        float rotation, sx, sy;
+        Box box;
+    };
     const Case cases[] = {
         {0, 1, 1, {85, 90, 115, 110}},
         {90, 1, 1, {90, 85, 110, 115}},
@@ -167,7 +185,10 @@ TEST_F(DrawingTest, PositiveRotationTurnsTheXAxisUpOnScreen) {
 }
 
 TEST_F(DrawingTest, TransformsActOnPointsBeforeTheMatrixAlreadyInPlace) {
-    struct Case { bool translateFirst; float x; };
+    struct Case {
+        bool translateFirst;
+        float x;
+    };
     const Case cases[] = {{true, 12}, {false, 22}};
     for (const Case& c : cases) {
         gl.Clear();
@@ -182,7 +203,8 @@ TEST_F(DrawingTest, TransformsActOnPointsBeforeTheMatrixAlreadyInPlace) {
         Array<float> point(2);
         point[0] = 1;
         vx_graphics_DrawPoly(point);
-        EXPECT_EQ(DrawnBox(), (Box{c.x, 0, c.x, 0})) << (c.translateFirst ? "translate, scale" : "scale, translate");
+        EXPECT_EQ(DrawnBox(), (Box{c.x, 0, c.x, 0}))
+            << (c.translateFirst ? "translate, scale" : "scale, translate");
     }
 }
 
@@ -215,9 +237,16 @@ TEST_F(DrawingTest, MatrixStackGrowsPastThirtyTwoAndPopsRestoreEachMatrix) {
 }
 
 TEST_F(DrawingTest, ColourAndAlphaKeepOneBatchButBlendSplitsIt) {
-    struct Case { std::function<void()> between; std::vector<double> indexCounts; };
+    struct Case {
+        std::function<void()> between;
+        std::vector<double> indexCounts;
+    };
     const Case cases[] = {
-        {[] { vx_graphics_SetColor(10, 20, 30); vx_graphics_SetAlpha(0.5f); }, {12}},
+        {[] {
+             vx_graphics_SetColor(10, 20, 30);
+             vx_graphics_SetAlpha(0.5f);
+         },
+         {12}},
         {[] { vx_graphics_SetBlend(1); }, {6, 6}},
     };
     for (const Case& c : cases) {
@@ -284,7 +313,8 @@ TEST_F(DrawingTest, NullFontSelectsTheDefaultFontLoadedOnce) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(context->m_FirstChar, 32);
     EXPECT_EQ(font->m_Frames.Length(), 96);
-    EXPECT_EQ(std::make_pair(font->m_Frames[1]->m_X, font->m_Width), std::make_pair(9, 6)) << "cells padded in x";
+    EXPECT_EQ(std::make_pair(font->m_Frames[1]->m_X, font->m_Width), std::make_pair(9, 6))
+        << "cells padded in x";
 
     c_Image* own = Load(16, 8, 2, 0);
     vx_graphics_SetFont(own, 48);
@@ -297,7 +327,10 @@ TEST_F(DrawingTest, NullFontSelectsTheDefaultFontLoadedOnce) {
 // to standard error for the death-test matcher.
 TEST_F(DrawingTest, MisuseEndsTheProgramWithARuntimeError) {
     c_Image* image = Load(100, 64, 1, 0);
-    struct Misuse { const char* message; std::function<void()> run; };
+    struct Misuse {
+        const char* message;
+        std::function<void()> run;
+    };
     const Misuse cases[] = {
         {"Image frame outside surface", [] { Load(100, 64, 7, 0, 32, 32); }},
         {"Image frame outside surface", [] { Load(100, 64, 1, 0, 128, 32); }},
@@ -307,7 +340,11 @@ TEST_F(DrawingTest, MisuseEndsTheProgramWithARuntimeError) {
         {"Image frame index out of range", [image] { vx_graphics_DrawImage2(image, 0, 0, 0, 1, 1, -1); }},
         {"Matrix stack underflow", [] { vx_graphics_PopMatrix(); }},
         {"Matrix array needs 6 elements", [] { vx_graphics_Transform2(Array<float>(5)); }},
-        {"Drawing outside a render pass", [] { vx_graphics_EndRender(); vx_graphics_DrawRect(0, 0, 1, 1); }},
+        {"Drawing outside a render pass",
+         [] {
+             vx_graphics_EndRender();
+             vx_graphics_DrawRect(0, 0, 1, 1);
+         }},
     };
     for (const Misuse& c : cases) {
         EXPECT_EXIT(
