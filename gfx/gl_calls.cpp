@@ -30,12 +30,12 @@ static_assert(gl::kModelView == GL_MODELVIEW && gl::kProjection == GL_PROJECTION
 static_assert(gl::kOne == GL_ONE && gl::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&
                   gl::kColorBufferBit == GL_COLOR_BUFFER_BIT,
               "blending and clearing");
-static_assert(gl::kTextureMagFilter == GL_TEXTURE_MAG_FILTER && gl::kTextureMinFilter == GL_TEXTURE_MIN_FILTER &&
-                  gl::kTextureWrapS == GL_TEXTURE_WRAP_S && gl::kTextureWrapT == GL_TEXTURE_WRAP_T &&
-                  gl::kNearest == GL_NEAREST && gl::kClampToEdge == GL_CLAMP_TO_EDGE &&
-                  gl::kUnpackAlignment == GL_UNPACK_ALIGNMENT && gl::kRgb == GL_RGB && gl::kRgba == GL_RGBA &&
-                  gl::kLuminance == GL_LUMINANCE && gl::kLuminanceAlpha == GL_LUMINANCE_ALPHA &&
-                  gl::kBgra == GL_BGRA,
+static_assert(gl::kTextureMagFilter == GL_TEXTURE_MAG_FILTER &&
+                  gl::kTextureMinFilter == GL_TEXTURE_MIN_FILTER && gl::kTextureWrapS == GL_TEXTURE_WRAP_S &&
+                  gl::kTextureWrapT == GL_TEXTURE_WRAP_T && gl::kNearest == GL_NEAREST &&
+                  gl::kClampToEdge == GL_CLAMP_TO_EDGE && gl::kUnpackAlignment == GL_UNPACK_ALIGNMENT &&
+                  gl::kRgb == GL_RGB && gl::kRgba == GL_RGBA && gl::kLuminance == GL_LUMINANCE &&
+                  gl::kLuminanceAlpha == GL_LUMINANCE_ALPHA && gl::kBgra == GL_BGRA,
               "textures and pixel transfer");
 
 // Each entry is a plain function so the table does not depend on the GL library's calling convention.
@@ -62,9 +62,8 @@ const GlCalls gfx_realGl = {
     [](unsigned target, unsigned name, int value) { glTexParameteri(target, name, value); },
     [](unsigned target, int level, int internal, int w, int h, int border, unsigned format, unsigned type,
        const void* p) { glTexImage2D(target, level, internal, w, h, border, format, type, p); },
-    [](unsigned target, int level, int x, int y, int w, int h, unsigned format, unsigned type, const void* p) {
-        glTexSubImage2D(target, level, x, y, w, h, format, type, p);
-    },
+    [](unsigned target, int level, int x, int y, int w, int h, unsigned format, unsigned type,
+       const void* p) { glTexSubImage2D(target, level, x, y, w, h, format, type, p); },
     [](unsigned name, int value) { glPixelStorei(name, value); },
     [](int x, int y, int w, int h, unsigned format, unsigned type, void* p) {
         glReadPixels(x, y, w, h, format, type, p);

@@ -49,10 +49,13 @@ int OvalSegments(float k) {
 gxtkGraphics::gxtkGraphics() {
     ReadWindowSize();
     for (int q = 0; q < kBatchQuads; ++q)
-        for (int i = 0; i < 6; ++i) quadIndexTable[q * 6 + i] = static_cast<std::uint16_t>(q * 4 + kQuadCorners[i]);
+        for (int i = 0; i < 6; ++i)
+            quadIndexTable[q * 6 + i] = static_cast<std::uint16_t>(q * 4 + kQuadCorners[i]);
 }
 
-void gxtkGraphics::mark() { gc_enqueue(batchSurface); }
+void gxtkGraphics::mark() {
+    gc_enqueue(batchSurface);
+}
 
 void gxtkGraphics::ReadWindowSize() {
     width = height = 0;
@@ -61,9 +64,13 @@ void gxtkGraphics::ReadWindowSize() {
     height = VxGame::_game->GetDeviceHeight();
 }
 
-int gxtkGraphics::Width() { return width; }
+int gxtkGraphics::Width() {
+    return width;
+}
 
-int gxtkGraphics::Height() { return height; }
+int gxtkGraphics::Height() {
+    return height;
+}
 
 int gxtkGraphics::BeginRender() {
     ReadWindowSize();
@@ -88,7 +95,9 @@ int gxtkGraphics::BeginRender() {
     return 1;
 }
 
-void gxtkGraphics::EndRender() { Flush(); }
+void gxtkGraphics::EndRender() {
+    Flush();
+}
 
 void gxtkGraphics::DiscardGraphics() {}
 
@@ -245,11 +254,13 @@ int gxtkGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
     return 0;
 }
 
-int gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW, int srcH) {
+int gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW,
+                               int srcH) {
     const float u = surface->uScale;
     const float v = surface->vScale;
-    PutQuad(surface, x, y, x + static_cast<float>(srcW), y + static_cast<float>(srcH), static_cast<float>(srcX) * u,
-            static_cast<float>(srcY) * v, static_cast<float>(srcX + srcW) * u, static_cast<float>(srcY + srcH) * v);
+    PutQuad(surface, x, y, x + static_cast<float>(srcW), y + static_cast<float>(srcH),
+            static_cast<float>(srcX) * u, static_cast<float>(srcY) * v, static_cast<float>(srcX + srcW) * u,
+            static_cast<float>(srcY + srcH) * v);
     return 0;
 }
 
@@ -314,7 +325,8 @@ namespace {
 bool RectFitsArray(int length, int w, int h, int offset, int pitch) {
     if (w <= 0 || h <= 0 || offset < 0 || pitch < 0) return false;
     if (h > 1 && pitch < w) return false;  // overlapping rows: the rectangle would outgrow the array
-    const std::int64_t last = static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(h - 1) * pitch + w;
+    const std::int64_t last =
+        static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(h - 1) * pitch + w;
     return last <= length;
 }
 
@@ -330,17 +342,17 @@ int gxtkGraphics::ReadPixels(Array<int> pixels, int x, int y, int w, int h, int 
         const unsigned char* src = block.data() + static_cast<std::size_t>(h - 1 - r) * w * 4;
         int* dst = &pixels[offset + r * pitch];
         for (int j = 0; j < w; ++j, src += 4) {
-            const std::uint32_t argb = static_cast<std::uint32_t>(src[0]) | static_cast<std::uint32_t>(src[1]) << 8 |
-                                       static_cast<std::uint32_t>(src[2]) << 16 |
-                                       static_cast<std::uint32_t>(src[3]) << 24;
+            const std::uint32_t argb =
+                static_cast<std::uint32_t>(src[0]) | static_cast<std::uint32_t>(src[1]) << 8 |
+                static_cast<std::uint32_t>(src[2]) << 16 | static_cast<std::uint32_t>(src[3]) << 24;
             dst[j] = static_cast<int>(argb);
         }
     }
     return 0;
 }
 
-int gxtkGraphics::WritePixels2(gxtkSurface* surface, Array<int> pixels, int x, int y, int w, int h, int offset,
-                               int pitch) {
+int gxtkGraphics::WritePixels2(gxtkSurface* surface, Array<int> pixels, int x, int y, int w, int h,
+                               int offset, int pitch) {
     if (!RectFitsArray(pixels.Length(), w, h, offset, pitch)) return 0;
     surface->SetSubData(x, y, w, h, reinterpret_cast<const unsigned*>(&pixels[offset]), pitch);
     return 0;

@@ -26,7 +26,7 @@ constexpr int kBatchQuads = kBatchVertices / 4;
 constexpr int kQuadIndices = kBatchQuads * 6;
 
 class gxtkGraphics final : public Object {
-public:
+  public:
     gxtkGraphics();
     void mark() override;
 
@@ -78,7 +78,7 @@ public:
     int batchCount = 0;
     gxtkSurface* batchSurface = nullptr;
 
-private:
+  private:
     // Reserves `count` vertex slots in a batch of `kind` and `surface`, flushing first when the pending
     // batch is of another kind or surface or has no room.
     BatchVertex* Begin(int kind, int count, gxtkSurface* surface) {

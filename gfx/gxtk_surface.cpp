@@ -35,22 +35,34 @@ int NextPowerOfTwo(int n) {
 
 }  // namespace
 
-int gxtkSurfaceFormat(int depth) { return depth >= 1 && depth <= 4 ? kFormatByDepth[depth] : 0; }
+int gxtkSurfaceFormat(int depth) {
+    return depth >= 1 && depth <= 4 ? kFormatByDepth[depth] : 0;
+}
 
-gxtkSurface::~gxtkSurface() { Release(); }
+gxtkSurface::~gxtkSurface() {
+    Release();
+}
 
 int gxtkSurface::Discard() {
     Release();
     return 0;
 }
 
-int gxtkSurface::Width() { return width; }
+int gxtkSurface::Width() {
+    return width;
+}
 
-int gxtkSurface::Height() { return height; }
+int gxtkSurface::Height() {
+    return height;
+}
 
-bool gxtkSurface::Loaded() { return true; }
+bool gxtkSurface::Loaded() {
+    return true;
+}
 
-void gxtkSurface::OnUnsafeLoadComplete() { Bind(); }
+void gxtkSurface::OnUnsafeLoadComplete() {
+    Bind();
+}
 
 // A texture made under an older window died with its context; only the current one may be deleted.
 void gxtkSurface::Release() {
@@ -98,7 +110,8 @@ void gxtkSurface::CreateTexture() {
     if (gfx_gl.GetError() != gl::kNoError) {
         texWidth = NextPowerOfTwo(width);
         texHeight = NextPowerOfTwo(height);
-        gfx_gl.TexImage2D(gl::kTexture2D, 0, format, texWidth, texHeight, 0, format, gl::kUnsignedByte, nullptr);
+        gfx_gl.TexImage2D(gl::kTexture2D, 0, format, texWidth, texHeight, 0, format, gl::kUnsignedByte,
+                          nullptr);
     }
     uScale = 1.0f / static_cast<float>(texWidth);
     vScale = 1.0f / static_cast<float>(texHeight);

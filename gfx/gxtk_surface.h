@@ -8,7 +8,7 @@
 #include "runtime/object.h"
 
 class gxtkSurface : public Object {
-public:
+  public:
     ~gxtkSurface() override;
 
     // Deletes the texture if it belongs to the current context and frees the pixel copy; 0.
@@ -39,7 +39,7 @@ public:
     float uScale = 0.0f;  // 1 / texture width in texels
     float vScale = 0.0f;  // 1 / texture height in texels
 
-private:
+  private:
     void Release();
     void CreateTexture();
     void UploadRect(int x, int y, int w, int h);

@@ -49,7 +49,7 @@ const GlCalls kCountingGl = {
 };
 
 class BenchHost : public VxGlfwGame {
-public:
+  public:
     int GetDeviceWidth() override { return 640; }
     int GetDeviceHeight() override { return 480; }
 };
@@ -67,7 +67,8 @@ struct Scene {
         auto* pixels = static_cast<unsigned char*>(std::calloc(kAtlas * kAtlas, 4));
         gxtkSurface* surface = new gxtkSurface();
         surface->SetData(pixels, kAtlas, kAtlas, 4);
-        atlas = (new c_Image())->p_Init2(surface, 0, 0, kCell, kCell, kCells, 0, nullptr, 0, 0, kAtlas, kAtlas);
+        atlas =
+            (new c_Image())->p_Init2(surface, 0, 0, kCell, kCell, kCells, 0, nullptr, 0, 0, kAtlas, kAtlas);
         device->BeginRender();
         vx_graphics_BeginRender();
         g_drawCalls = 0;

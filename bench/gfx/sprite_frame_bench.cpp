@@ -33,7 +33,9 @@ std::uint32_t Next() {
     g_rng ^= g_rng << 5;
     return g_rng;
 }
-float Uniform(float a, float b) { return a + (b - a) * static_cast<float>(Next() & 0xFFFFFF) / 16777216.0f; }
+float Uniform(float a, float b) {
+    return a + (b - a) * static_cast<float>(Next() & 0xFFFFFF) / 16777216.0f;
+}
 
 struct Sprite {
     float x, y, vx, vy;

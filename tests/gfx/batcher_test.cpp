@@ -16,7 +16,7 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 
 class BatcherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         glfwGraphicsSeq = 1;
         device = new gxtkGraphics();
@@ -53,11 +53,18 @@ protected:
 };
 
 // Elements draw: {2, mode, index count}; array draw: {1, mode, first, count}.
-std::vector<double> Elements(int indices) { return {2, gl::kTriangles, double(indices)}; }
-std::vector<double> Arrays(unsigned mode, int first, int count) { return {1, double(mode), double(first), double(count)}; }
+std::vector<double> Elements(int indices) {
+    return {2, gl::kTriangles, double(indices)};
+}
+std::vector<double> Arrays(unsigned mode, int first, int count) {
+    return {1, double(mode), double(first), double(count)};
+}
 
 TEST_F(BatcherTest, RectanglesFillOneIndexedDrawOf256QuadsThenStartANewBatch) {
-    struct Case { int rects; std::vector<std::vector<double>> draws; };
+    struct Case {
+        int rects;
+        std::vector<std::vector<double>> draws;
+    };
     const Case cases[] = {
         {1, {Elements(6)}},
         {256, {Elements(1536)}},
@@ -80,13 +87,18 @@ TEST_F(BatcherTest, QuadIndicesDrawEachQuadAsTwoTrianglesAlongItsOutline) {
 }
 
 TEST_F(BatcherTest, PolygonsOfOneToFourVerticesJoinPointsLinesTrianglesAndQuads) {
-    struct Case { int points; void (*lead)(gxtkGraphics*); std::vector<std::vector<double>> draws; };
+    struct Case {
+        int points;
+        void (*lead)(gxtkGraphics*);
+        std::vector<std::vector<double>> draws;
+    };
     const Case cases[] = {
         {1, [](gxtkGraphics* d) { d->DrawPoint(1, 1); }, {Arrays(gl::kPoints, 0, 2)}},
         {2, [](gxtkGraphics* d) { d->DrawLine(1, 1, 5, 5); }, {Arrays(gl::kLines, 0, 4)}},
         {3, [](gxtkGraphics* d) { d->DrawPoly(Floats(6)); }, {Arrays(gl::kTriangles, 0, 6)}},
         {4, [](gxtkGraphics* d) { d->DrawRect(1, 1, 5, 5); }, {Elements(12)}},
-        {5, [](gxtkGraphics* d) { d->DrawPoly(Floats(10)); },
+        {5,
+         [](gxtkGraphics* d) { d->DrawPoly(Floats(10)); },
          {Arrays(gl::kTriangleFan, 0, 5), Arrays(gl::kTriangleFan, 5, 5)}},
     };
     for (const Case& c : cases) {
@@ -121,9 +133,13 @@ TEST_F(BatcherTest, LargestPolygonFillsOneBatch) {
 }
 
 TEST_F(BatcherTest, OvalSegmentsFollowTheRadiiWithinTwelveAnd1024) {
-    struct Case { float w, h; float scale; int segments; };
+    struct Case {
+        float w, h;
+        float scale;
+        int segments;
+    };
     const Case cases[] = {
-        {0, 0, 1, 12},      {20, 2, 1, 12},   {100, 60, 1, 80},  {58, 0, 1, 28},
+        {0, 0, 1, 12},       {20, 2, 1, 12},    {100, 60, 1, 80},   {58, 0, 1, 28},
         {4000, 10, 1, 1024}, {100, 60, 2, 160}, {-100, -60, 1, 80},
     };
     for (const Case& c : cases) {
@@ -143,12 +159,13 @@ TEST_F(BatcherTest, OvalPointsLieOnTheEllipseStartingAtTheRightAndTurningUp) {
     device->EndRender();
     const std::vector<GlCall> draws = gl.Draws();
     ASSERT_EQ(draws.size(), 2u);
-    for (const BatchVertex& v : draws[0].vertices) EXPECT_EQ(std::vector<float>({v.x, v.y}), std::vector<float>({0, 0}));
+    for (const BatchVertex& v : draws[0].vertices)
+        EXPECT_EQ(std::vector<float>({v.x, v.y}), std::vector<float>({0, 0}));
     const std::vector<BatchVertex>& oval = draws[1].vertices;
     ASSERT_EQ(oval.size(), 80u);
-    EXPECT_NEAR(oval[0].x, 110, 1e-3);   // centre (60, 50) + (50, 0)
+    EXPECT_NEAR(oval[0].x, 110, 1e-3);  // centre (60, 50) + (50, 0)
     EXPECT_NEAR(oval[0].y, 50, 1e-3);
-    EXPECT_NEAR(oval[20].x, 60, 1e-3);   // a quarter turn: the top of the oval, y upwards on screen
+    EXPECT_NEAR(oval[20].x, 60, 1e-3);  // a quarter turn: the top of the oval, y upwards on screen
     EXPECT_NEAR(oval[20].y, 20, 1e-3);
 }
 
@@ -172,14 +189,16 @@ TEST_F(BatcherTest, ImageRectangleImageMakesThreeBatchesWithTheirTextures) {
 
 TEST_F(BatcherTest, SurfaceQuadsCarryTextureCoordinatesOfTheirSourceRectangle) {
     gxtkSurface* surface = MakeSurface();  // 32 x 16 texels
-    device->SetMatrix(2, 0, 0, 2, 0, 0);    // positions scale, texture coordinates do not
+    device->SetMatrix(2, 0, 0, 2, 0, 0);   // positions scale, texture coordinates do not
     device->DrawSurface2(surface, 1, 1, 8, 4, 16, 8);
     device->EndRender();
     const std::vector<BatchVertex> v = gl.Draws().at(0).vertices;
     ASSERT_EQ(v.size(), 4u);
-    const float want[4][4] = {{2, 2, 0.25f, 0.25f}, {34, 2, 0.75f, 0.25f}, {34, 18, 0.75f, 0.75f}, {2, 18, 0.25f, 0.75f}};
+    const float want[4][4] = {
+        {2, 2, 0.25f, 0.25f}, {34, 2, 0.75f, 0.25f}, {34, 18, 0.75f, 0.75f}, {2, 18, 0.25f, 0.75f}};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(std::vector<float>({v[i].x, v[i].y, v[i].u, v[i].v}), std::vector<float>(want[i], want[i] + 4))
+        EXPECT_EQ(std::vector<float>({v[i].x, v[i].y, v[i].u, v[i].v}),
+                  std::vector<float>(want[i], want[i] + 4))
             << "corner " << i;
 }
 
@@ -192,15 +211,20 @@ TEST_F(BatcherTest, MatrixMovesPositionsAndPointsAndLinesLandOnPixelCentres) {
     device->EndRender();
     const std::vector<GlCall> d = gl.Draws();
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(std::vector<float>({d[0].vertices[0].x, d[0].vertices[0].y, d[0].vertices[2].x, d[0].vertices[2].y}),
-              std::vector<float>({12, 23, 14, 26}));
-    EXPECT_EQ(std::vector<float>({d[1].vertices[0].x, d[1].vertices[0].y}), std::vector<float>({12.5f, 23.5f}));
+    EXPECT_EQ(
+        std::vector<float>({d[0].vertices[0].x, d[0].vertices[0].y, d[0].vertices[2].x, d[0].vertices[2].y}),
+        std::vector<float>({12, 23, 14, 26}));
+    EXPECT_EQ(std::vector<float>({d[1].vertices[0].x, d[1].vertices[0].y}),
+              std::vector<float>({12.5f, 23.5f}));
     EXPECT_EQ(std::vector<float>({d[2].vertices[0].x, d[2].vertices[1].x, d[2].vertices[1].y}),
               std::vector<float>({0.5f, 4.5f, 0.5f}));
 }
 
 TEST_F(BatcherTest, ColourIsPremultipliedIntoEachVertexAsBytesRGBA) {
-    struct Case { float r, g, b, a; unsigned char bytes[4]; };
+    struct Case {
+        float r, g, b, a;
+        unsigned char bytes[4];
+    };
     const Case cases[] = {
         {255, 128, 0, 0.5f, {127, 64, 0, 127}},
         {255, 255, 255, 1, {255, 255, 255, 255}},
@@ -231,7 +255,8 @@ TEST_F(BatcherTest, ColourAndMatrixChangesNeverFlushButBlendChangesDo) {
     device->DrawRect(0, 0, 1, 1);
     device->SetBlend(0);
     device->EndRender();
-    EXPECT_EQ(gl.Names(), (std::vector<std::string>{"DrawElements", "BlendFunc", "DrawElements", "BlendFunc"}));
+    EXPECT_EQ(gl.Names(),
+              (std::vector<std::string>{"DrawElements", "BlendFunc", "DrawElements", "BlendFunc"}));
     const std::vector<GlCall> blends = gl.Named("BlendFunc");
     EXPECT_EQ(blends[0].args, (std::vector<double>{gl::kOne, gl::kOne}));
     EXPECT_EQ(blends[1].args, (std::vector<double>{gl::kOne, gl::kOneMinusSrcAlpha}));
@@ -239,7 +264,11 @@ TEST_F(BatcherTest, ColourAndMatrixChangesNeverFlushButBlendChangesDo) {
 }
 
 TEST_F(BatcherTest, ScissorTurnsOffForTheWholeWindowAndFlipsTheOriginOtherwise) {
-    struct Case { int x, y, w, h; std::vector<std::string> names; std::vector<double> rect; };
+    struct Case {
+        int x, y, w, h;
+        std::vector<std::string> names;
+        std::vector<double> rect;
+    };
     const Case cases[] = {
         {0, 0, kW, kH, {"DrawElements", "Disable"}, {}},
         {0, 0, kW, kH - 1, {"DrawElements", "Enable", "Scissor"}, {0, 1, kW, kH - 1}},

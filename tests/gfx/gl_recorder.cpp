@@ -1,5 +1,6 @@
 // tests/gfx/gl_recorder.cpp: the recording table behind GlRecorder. A read-back returns a pattern that
-// tells rows and columns apart: GL row r (from the bottom), column j holds the bytes B=j, G=r, R=0x5A, A=0xFF.
+// tells rows and columns apart: GL row r (from the bottom), column j holds the bytes B=j, G=r, R=0x5A,
+// A=0xFF.
 #include "tests/gfx/gl_recorder.h"
 
 #include <algorithm>
@@ -26,20 +27,30 @@ void RecordDraw(GlCall& call, int first, int count) {
 
 int BytesPerPixel(unsigned format) {
     switch (format) {
-        case gl::kLuminance: return 1;
-        case gl::kLuminanceAlpha: return 2;
-        case gl::kRgb: return 3;
-        default: return 4;
+        case gl::kLuminance:
+            return 1;
+        case gl::kLuminanceAlpha:
+            return 2;
+        case gl::kRgb:
+            return 3;
+        default:
+            return 4;
     }
 }
 
-bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool PowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
 const GlCalls kRecordingGl = {
-    [](int x, int y, int w, int h) { Record("Viewport", {double(x), double(y), double(w), double(h)}); },
+    [](int x, int y, int w, int h) {
+        Record("Viewport", {double(x), double(y), double(w), double(h)});
+    },
     [](unsigned mode) { Record("MatrixMode", {double(mode)}); },
     [] { Record("LoadIdentity", {}); },
-    [](double l, double r, double b, double t, double n, double f) { Record("Ortho", {l, r, b, t, n, f}); },
+    [](double l, double r, double b, double t, double n, double f) {
+        Record("Ortho", {l, r, b, t, n, f});
+    },
     [](unsigned array) { Record("EnableClientState", {double(array)}); },
     [](int size, unsigned type, int stride, const void* p) {
         Record("VertexPointer", {double(size), double(type), double(stride)});
@@ -59,9 +70,15 @@ const GlCalls kRecordingGl = {
         Record("Disable", {double(cap)});
         if (cap == gl::kTexture2D) GlRecorder::current->texturing = false;
     },
-    [](unsigned s, unsigned d) { Record("BlendFunc", {double(s), double(d)}); },
-    [](int x, int y, int w, int h) { Record("Scissor", {double(x), double(y), double(w), double(h)}); },
-    [](float r, float g, float b, float a) { Record("ClearColor", {r, g, b, a}); },
+    [](unsigned s, unsigned d) {
+        Record("BlendFunc", {double(s), double(d)});
+    },
+    [](int x, int y, int w, int h) {
+        Record("Scissor", {double(x), double(y), double(w), double(h)});
+    },
+    [](float r, float g, float b, float a) {
+        Record("ClearColor", {r, g, b, a});
+    },
     [](unsigned mask) { Record("Clear", {double(mask)}); },
     [](unsigned mode, int first, int count) {
         RecordDraw(Record("DrawArrays", {double(mode), double(first), double(count)}), first, count);
@@ -75,26 +92,33 @@ const GlCalls kRecordingGl = {
         Record("GenTextures", {double(n)});
         for (int i = 0; i < n; ++i) t[i] = GlRecorder::current->nextTexture++;
     },
-    [](int n, const unsigned* t) { Record("DeleteTextures", {double(n), double(n > 0 ? t[0] : 0)}); },
+    [](int n, const unsigned* t) {
+        Record("DeleteTextures", {double(n), double(n > 0 ? t[0] : 0)});
+    },
     [](unsigned target, unsigned t) {
         Record("BindTexture", {double(target), double(t)});
         GlRecorder::current->boundTexture = t;
     },
-    [](unsigned target, unsigned name, int value) { Record("TexParameteri", {double(target), double(name), double(value)}); },
+    [](unsigned target, unsigned name, int value) {
+        Record("TexParameteri", {double(target), double(name), double(value)});
+    },
     [](unsigned target, int level, int internal, int w, int h, int border, unsigned format, unsigned type,
        const void* p) {
-        Record("TexImage2D", {double(target), double(level), double(internal), double(w), double(h), double(border),
-                              double(format), double(type), p ? 1.0 : 0.0});
+        Record("TexImage2D", {double(target), double(level), double(internal), double(w), double(h),
+                              double(border), double(format), double(type), p ? 1.0 : 0.0});
         GlRecorder* r = GlRecorder::current;
         if (r->rejectNonPowerOfTwo && !(PowerOfTwo(w) && PowerOfTwo(h))) r->pendingError = 0x0501;
     },
-    [](unsigned target, int level, int x, int y, int w, int h, unsigned format, unsigned type, const void* p) {
-        GlCall& call = Record("TexSubImage2D", {double(target), double(level), double(x), double(y), double(w),
-                                                double(h), double(format), double(type)});
+    [](unsigned target, int level, int x, int y, int w, int h, unsigned format, unsigned type,
+       const void* p) {
+        GlCall& call = Record("TexSubImage2D", {double(target), double(level), double(x), double(y),
+                                                double(w), double(h), double(format), double(type)});
         const auto* bytes = static_cast<const unsigned char*>(p);
         call.pixels.assign(bytes, bytes + static_cast<std::size_t>(w) * h * BytesPerPixel(format));
     },
-    [](unsigned name, int value) { Record("PixelStorei", {double(name), double(value)}); },
+    [](unsigned name, int value) {
+        Record("PixelStorei", {double(name), double(value)});
+    },
     [](int x, int y, int w, int h, unsigned format, unsigned type, void* p) {
         Record("ReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
         auto* out = static_cast<unsigned char*>(p);

@@ -12,16 +12,16 @@
 #include "host/vx_game.h"
 
 struct GlCall {
-    std::string name;            // GL function without the "gl" prefix, e.g. "DrawElements"
-    std::vector<double> args;    // the numeric arguments in order (pointers left out)
+    std::string name;                   // GL function without the "gl" prefix, e.g. "DrawElements"
+    std::vector<double> args;           // the numeric arguments in order (pointers left out)
     std::vector<BatchVertex> vertices;  // draw calls: the vertices read, in buffer order
     std::vector<unsigned char> pixels;  // TexSubImage2D: the bytes uploaded
-    unsigned boundTexture = 0;   // draw calls: the 2D texture bound at the time
-    bool texturing = false;      // draw calls: whether GL_TEXTURE_2D was enabled
+    unsigned boundTexture = 0;          // draw calls: the 2D texture bound at the time
+    bool texturing = false;             // draw calls: whether GL_TEXTURE_2D was enabled
 };
 
 class GlRecorder {
-public:
+  public:
     GlRecorder();
     ~GlRecorder();
     GlRecorder(const GlRecorder&) = delete;
@@ -51,12 +51,12 @@ public:
 
 // A host with a fixed window size and the real image decoder.
 class TestHost : public VxGlfwGame {
-public:
+  public:
     TestHost(int w, int h) : w_(w), h_(h) {}
     int GetDeviceWidth() override { return w_; }
     int GetDeviceHeight() override { return h_; }
 
-private:
+  private:
     int w_;
     int h_;
 };

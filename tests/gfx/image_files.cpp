@@ -29,7 +29,8 @@ std::string TestPath(const std::string& name) {
     return path;
 }
 
-std::string WritePng(const std::string& name, int w, int h, int channels, const std::vector<unsigned char>& pixels) {
+std::string WritePng(const std::string& name, int w, int h, int channels,
+                     const std::vector<unsigned char>& pixels) {
     const std::string path = TestPath(name);
     EXPECT_NE(stbi_write_png(path.c_str(), w, h, channels, pixels.data(), w * channels), 0) << path;
     return path;
@@ -37,8 +38,8 @@ std::string WritePng(const std::string& name, int w, int h, int channels, const 
 
 std::string WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
     const std::string path = TestPath(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Writes a PNG of w x h pixels with `channels` bytes each (rows top to bottom) and returns its path.
-std::string WritePng(const std::string& name, int w, int h, int channels, const std::vector<unsigned char>& pixels);
+std::string WritePng(const std::string& name, int w, int h, int channels,
+                     const std::vector<unsigned char>& pixels);
 // Writes raw bytes and returns the path.
 std::string WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes);
 // The bytes of a file.

@@ -18,9 +18,10 @@ constexpr int kW = 64;
 constexpr int kH = 48;
 
 class MesaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: real-GL tests need an X server (tools/test.sh starts Xvfb)";
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no DISPLAY: real-GL tests need an X server (tools/test.sh starts Xvfb)";
         // GLFW stays up for the whole process, as in the game: the host's window outlives each test.
         ASSERT_TRUE(glfwInit());
         OpenWindow();
@@ -61,10 +62,14 @@ TEST_F(MesaTest, RedRectangleReadsBackRedAtExactlyItsPixels) {
     device->SetColor(255, 0, 0);
     device->DrawRect(10, 5, 20, 10);
     const Array<int> px = Pixels();
-    struct Probe { int x, y; int rgb; };
-    const Probe probes[] = {{10, 5, 0xFF0000}, {29, 14, 0xFF0000}, {20, 10, 0xFF0000}, {9, 5, 0}, {30, 5, 0},
-                            {10, 4, 0}, {10, 15, 0}, {0, 0, 0}};
-    for (const Probe& p : probes) EXPECT_EQ(Hex(px[p.y * kW + p.x]), Hex(p.rgb)) << "at " << p.x << "," << p.y;
+    struct Probe {
+        int x, y;
+        int rgb;
+    };
+    const Probe probes[] = {{10, 5, 0xFF0000}, {29, 14, 0xFF0000}, {20, 10, 0xFF0000}, {9, 5, 0},
+                            {30, 5, 0},        {10, 4, 0},         {10, 15, 0},        {0, 0, 0}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(Hex(px[p.y * kW + p.x]), Hex(p.rgb)) << "at " << p.x << "," << p.y;
 }
 
 // Channels may differ by one from the exact blend, as drivers round differently.

@@ -17,7 +17,7 @@
 namespace {
 
 class SurfaceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { glfwGraphicsSeq = 1; }
     void TearDown() override { glfwGraphicsSeq = 0; }
 
@@ -39,9 +39,17 @@ protected:
 };
 
 TEST_F(SurfaceTest, PixelCopyIsPremultipliedByAlphaForEachDepth) {
-    struct Case { int depth; unsigned format; std::vector<unsigned char> in; std::vector<int> out; };
+    struct Case {
+        int depth;
+        unsigned format;
+        std::vector<unsigned char> in;
+        std::vector<int> out;
+    };
     const Case cases[] = {
-        {4, gl::kRgba, {200, 100, 50, 128, 90, 80, 70, 0, 1, 2, 3, 255}, {100, 50, 25, 128, 0, 0, 0, 0, 1, 2, 3, 255}},
+        {4,
+         gl::kRgba,
+         {200, 100, 50, 128, 90, 80, 70, 0, 1, 2, 3, 255},
+         {100, 50, 25, 128, 0, 0, 0, 0, 1, 2, 3, 255}},
         {3, gl::kRgb, {200, 100, 50, 9, 8, 7}, {200, 100, 50, 9, 8, 7}},
         {2, gl::kLuminanceAlpha, {200, 128, 255, 0}, {100, 128, 0, 0}},
         {1, gl::kLuminance, {200, 17}, {200, 17}},
@@ -64,12 +72,13 @@ TEST_F(SurfaceTest, BindMakesTheTextureOncePerWindowFromThePixelCopy) {
 
     glfwGraphicsSeq = 1;
     s->Bind();
-    EXPECT_EQ(gl.Names(), (std::vector<std::string>{"GenTextures", "BindTexture", "TexParameteri", "TexParameteri",
-                                                    "TexParameteri", "TexParameteri", "TexImage2D", "GetError",
-                                                    "PixelStorei", "TexSubImage2D"}));
+    EXPECT_EQ(gl.Names(), (std::vector<std::string>{
+                              "GenTextures", "BindTexture", "TexParameteri", "TexParameteri", "TexParameteri",
+                              "TexParameteri", "TexImage2D", "GetError", "PixelStorei", "TexSubImage2D"}));
     EXPECT_EQ(gl.Named("TexImage2D")[0].args,
               (std::vector<double>{gl::kTexture2D, 0, gl::kRgba, 2, 1, 0, gl::kRgba, gl::kUnsignedByte, 0}));
-    EXPECT_EQ(gl.Named("TexSubImage2D")[0].pixels, (std::vector<unsigned char>{10, 20, 30, 255, 40, 50, 60, 255}));
+    EXPECT_EQ(gl.Named("TexSubImage2D")[0].pixels,
+              (std::vector<unsigned char>{10, 20, 30, 255, 40, 50, 60, 255}));
     EXPECT_EQ(gl.Named("TexParameteri")[0].args[2], gl::kNearest);
     EXPECT_EQ(gl.Named("TexParameteri")[3].args[2], gl::kClampToEdge);
     EXPECT_FLOAT_EQ(s->uScale, 0.5f);
@@ -84,7 +93,8 @@ TEST_F(SurfaceTest, BindMakesTheTextureOncePerWindowFromThePixelCopy) {
     glfwGraphicsSeq = 2;  // the window was opened again: the old texture died with its context
     s->Bind();
     EXPECT_EQ(gl.Named("GenTextures").size(), 1u);
-    EXPECT_EQ(gl.Named("TexSubImage2D").at(0).pixels, (std::vector<unsigned char>{10, 20, 30, 255, 40, 50, 60, 255}));
+    EXPECT_EQ(gl.Named("TexSubImage2D").at(0).pixels,
+              (std::vector<unsigned char>{10, 20, 30, 255, 40, 50, 60, 255}));
     EXPECT_NE(s->texture, first);
     EXPECT_EQ(s->uploadSeq, 2);
 }
@@ -117,7 +127,11 @@ TEST_F(SurfaceTest, RefusedTextureSizeIsRetriedAtPowersOfTwoAndScalesFollow) {
 }
 
 TEST_F(SurfaceTest, DiscardDeletesOnlyATextureOfTheCurrentWindow) {
-    struct Case { int madeUnder; int now; bool deleted; };
+    struct Case {
+        int madeUnder;
+        int now;
+        bool deleted;
+    };
     const Case cases[] = {{1, 1, true}, {1, 2, false}};
     for (const Case& c : cases) {
         glfwGraphicsSeq = c.madeUnder;
@@ -140,7 +154,8 @@ TEST_F(SurfaceTest, SetSubDataStoresPremultipliedArgbAndUploadsWholeRowsOrRowByR
     EXPECT_EQ(std::vector<int>(row2, row2 + 8), (std::vector<int>{128, 0, 0, 128, 0, 64, 0, 64}));
     ASSERT_EQ(gl.Named("TexSubImage2D").size(), 1u);
     EXPECT_EQ(gl.Named("TexSubImage2D")[0].args[2], 1);
-    EXPECT_EQ(gl.Named("TexSubImage2D")[0].pixels, (std::vector<unsigned char>{128, 0, 0, 128, 0, 64, 0, 64}));
+    EXPECT_EQ(gl.Named("TexSubImage2D")[0].pixels,
+              (std::vector<unsigned char>{128, 0, 0, 128, 0, 64, 0, 64}));
 
     gl.Clear();
     std::vector<unsigned> block(4 * 2, 0xFF102030u);
@@ -170,7 +185,9 @@ TEST_F(SurfaceTest, SetSubDataLeavesOtherFormatsAndOutsideRectanglesAlone) {
     EXPECT_EQ(Bytes(grey, 1), std::vector<int>{9});
 
     gxtkSurface* rgba = WithData({1, 2, 3, 255}, 1, 1, 4);
-    struct Rect { int x, y, w, h; };
+    struct Rect {
+        int x, y, w, h;
+    };
     const Rect outside[] = {{1, 0, 1, 1}, {0, -1, 1, 1}, {0, 0, 2, 1}, {0, 0, 0, 1}, {0x7fffffff, 0, 1, 1}};
     for (const Rect& r : outside) rgba->SetSubData(r.x, r.y, r.w, r.h, &white, 1);
     EXPECT_EQ(Bytes(rgba, 4), (std::vector<int>{1, 2, 3, 255}));
@@ -183,23 +200,39 @@ TEST_F(SurfaceTest, ReadPixelsFlushesThenFlipsRowsIntoArgbValues) {
     Array<int> out(2 + 3 * 4);
     device->ReadPixels(out, 5, 10, 3, 2, 2, 4);
     EXPECT_EQ(gl.Names(), (std::vector<std::string>{"DrawElements", "ReadPixels"}));
-    EXPECT_EQ(gl.Named("ReadPixels")[0].args, (std::vector<double>{5, 480 - 10 - 2, 3, 2, gl::kBgra, gl::kUnsignedByte}));
+    EXPECT_EQ(gl.Named("ReadPixels")[0].args,
+              (std::vector<double>{5, 480 - 10 - 2, 3, 2, gl::kBgra, gl::kUnsignedByte}));
     // GL row 1 (the upper one) comes first; bytes B=column, G=GL row, R=0x5A, A=0xFF.
-    const std::vector<int> want = {0, 0, int(0xFF5A0100), int(0xFF5A0101), int(0xFF5A0102), 0,
-                                   int(0xFF5A0000), int(0xFF5A0001), int(0xFF5A0002), 0, 0, 0, 0, 0};
+    const std::vector<int> want = {0,
+                                   0,
+                                   int(0xFF5A0100),
+                                   int(0xFF5A0101),
+                                   int(0xFF5A0102),
+                                   0,
+                                   int(0xFF5A0000),
+                                   int(0xFF5A0001),
+                                   int(0xFF5A0002),
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0};
     EXPECT_EQ(std::vector<int>(&out[0], &out[0] + out.Length()), want);
 }
 
 TEST_F(SurfaceTest, PixelTransfersThatWouldLeaveTheArrayDoNothing) {
     gxtkSurface* s = device->CreateSurface(4, 4);
     Array<int> small(4);
-    struct Case { int w, h, offset, pitch; };
+    struct Case {
+        int w, h, offset, pitch;
+    };
     const Case cases[] = {{2, 2, 2, 2}, {5, 1, 0, 5}, {1, 2, 0, 0}, {1, 1, -1, 1}, {1, 3, 0, 0x40000000}};
     for (const Case& c : cases) {
         gl.Clear();
         device->ReadPixels(small, 0, 0, c.w, c.h, c.offset, c.pitch);
         device->WritePixels2(s, small, 0, 0, c.w, c.h, c.offset, c.pitch);
-        EXPECT_TRUE(gl.Named("ReadPixels").empty()) << c.w << "x" << c.h << " at " << c.offset << " pitch " << c.pitch;
+        EXPECT_TRUE(gl.Named("ReadPixels").empty())
+            << c.w << "x" << c.h << " at " << c.offset << " pitch " << c.pitch;
         EXPECT_TRUE(gl.Named("TexSubImage2D").empty());
     }
     small[0] = static_cast<int>(0xFF00FF00u);
@@ -221,7 +254,8 @@ TEST_F(SurfaceTest, LoadSurfaceDecodesThroughTheHostAndMakesTheTexture) {
 }
 
 TEST_F(SurfaceTest, UnloadableFilesGiveNoSurfaceAndNoGlCall) {
-    const std::vector<unsigned char> png = ReadBytes(WritePng("whole.png", 8, 8, 3, std::vector<unsigned char>(192, 90)));
+    const std::vector<unsigned char> png =
+        ReadBytes(WritePng("whole.png", 8, 8, 3, std::vector<unsigned char>(192, 90)));
     const std::string paths[] = {
         TestPath("missing.png"),
         WriteBytes("truncated.png", std::vector<unsigned char>(png.begin(), png.begin() + png.size() / 2)),
