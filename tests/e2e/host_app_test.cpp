@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-// After everything else: Xlib defines macros (None, Bool, Status) that clash with other headers.
-#include <X11/Xlib.h>
+// Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
+#include "tests/e2e/x11_close_request.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ std::string Shell(const std::string& command) {
 // The host test program, started with its standard output in a file of its own.
 class AppProcess {
   public:
-    AppProcess() {
+    enum class XServer { kInherited, kNone };
+    explicit AppProcess(XServer server = XServer::kInherited) {
         char dir[] = "/tmp/zw_host_app_XXXXXX";
         _dir = mkdtemp(dir);
         _output = _dir + "/stdout.txt";
@@ -46,6 +47,7 @@ class AppProcess {
         if (_pid == 0) {
             // The program's state file, if it wrote one, stays in the scratch folder.
             if (chdir(_dir.c_str()) != 0 || !std::freopen(_output.c_str(), "w", stdout)) _exit(99);
+            if (server == XServer::kNone) unsetenv("DISPLAY");
             execl(ZW_HOST_APP, ZW_HOST_APP, static_cast<char*>(nullptr));
             _exit(98);
         }
@@ -93,8 +95,8 @@ class AppProcess {
     }
     // The program's window, found by its title once it is shown (it is placed before that), or 0.
     Window FindWindow() const {
-        const std::string id = Shell("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(_pid) +
-                                     " --name '^Zarrowind$' 2>/dev/null | head -n 1");
+        const std::string id = Shell("timeout 20 xdotool search --sync --onlyvisible --pid " +
+                                     std::to_string(_pid) + " --name '^Zarrowind$' 2>/dev/null | head -n 1");
         return id.empty() ? 0 : std::strtoul(id.c_str(), nullptr, 10);
     }
 
@@ -130,18 +132,6 @@ class HostApp : public ::testing::Test {
             command += " keydown " + key + " sleep 0.1 keyup " + key + " sleep 0.1";
         Shell(command);
     }
-    void SendCloseRequest() {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
-    }
-
     AppProcess app;
     Display* display = nullptr;
     Window window = 0;
@@ -188,7 +178,7 @@ TEST_F(HostApp, TypedKeysArriveWithFrameworkCodesAndAltWithNone) {
 
 TEST_F(HostApp, CloseButtonEndsTheStartedProgramWithStatusZero) {
     FocusAndWaitForUpdates();
-    SendCloseRequest();
+    SendCloseRequest(display, window);
     EXPECT_EQ(app.WaitForExit(), 0) << app.Output();
     EXPECT_EQ(app.Output().find("Error"), std::string::npos) << app.Output();
 }
@@ -206,6 +196,12 @@ TEST_F(HostApp, EscapeEndsThroughEndAppWithStatusZero) {
     Type({"Escape"});
     EXPECT_EQ(app.WaitForExit(), 0) << app.Output();
     EXPECT_NE(app.Output().find("hit 27\n"), std::string::npos) << app.Output();
+}
+
+TEST(HostAppWithoutDisplay, ReportsThatGlfwCannotStartAndEndsWithMinusOne) {
+    AppProcess app(AppProcess::XServer::kNone);
+    EXPECT_EQ(app.WaitForExit(), 255);
+    EXPECT_EQ(app.Output(), "glfwInit failed\n");
 }
 
 }  // namespace

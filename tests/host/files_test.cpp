@@ -13,12 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Std(const String& s) { return s.ToUtf8(); }
+std::string Std(const String& s) {
+    return s.ToUtf8();
+}
 
-std::string ExecutableFolder() { return fs::canonical("/proc/self/exe").parent_path().string(); }
+std::string ExecutableFolder() {
+    return fs::canonical("/proc/self/exe").parent_path().string();
+}
 
 class HostFiles : public ::testing::Test {
-protected:
+  protected:
     VxGlfwGame host;
 };
 
@@ -67,7 +71,9 @@ TEST_F(HostFiles, NamesOutsideAsciiReachTheSameFile) {
     const fs::path dir = fs::temp_directory_path() / ("zw_files_" + std::to_string(getpid()));
     fs::create_directories(dir);
     // "größe-日本.txt": Latin-1 letters and CJK characters, written by the system's own name handling.
-    const std::string utf8Name = "gr\xC3\xB6\xC3\x9F" "e-\xE6\x97\xA5\xE6\x9C\xAC.txt";
+    const std::string utf8Name =
+        "gr\xC3\xB6\xC3\x9F"
+        "e-\xE6\x97\xA5\xE6\x9C\xAC.txt";
     std::ofstream(dir / fs::u8path(utf8Name)) << "ok";
     const String name = String::FromUtf8((dir.string() + "/" + utf8Name));
 

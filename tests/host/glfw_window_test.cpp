@@ -16,8 +16,8 @@
 #include <GLFW/glfw3.h>
 #include <unistd.h>
 
-// After everything else: Xlib defines macros (None, Bool, Status) that clash with other headers.
-#include <X11/Xlib.h>
+// Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
+#include "tests/e2e/x11_close_request.h"
 
 namespace {
 
@@ -76,14 +76,7 @@ class GlfwWindow : public ::testing::Test {
         ASSERT_NE(window, 0u);
         Display* display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
+        ::SendCloseRequest(display, window);
         XCloseDisplay(display);
     }
     static void Xdotool(const std::string& arguments) {

@@ -1,9 +1,15 @@
 // tests/host/joystick_test.cpp: ports follow the devices present, the right layout is chosen from the raw
 // counts, each layout puts every raw button and axis where the framework expects it, and pads the mapping
 // database knows arrive in the XInput order whatever their driver reports.
+//
+// [SECTION] Ports
+// [SECTION] Layout choice
+// [SECTION] Button maps
+// [SECTION] Axes
+// [SECTION] Pads in the mapping database
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <map>
 #include <vector>
 

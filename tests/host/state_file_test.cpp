@@ -18,7 +18,7 @@ namespace {
 
 // Runs each test in a fresh working directory, where the state file lives.
 class StateFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old = fs::current_path();
         dir = fs::temp_directory_path() / ("zw_state_" + std::to_string(getpid()));
@@ -65,9 +65,13 @@ TEST_F(StateFile, SavesUtf8PerCodeUnitAndLoadsItBack) {
 
 TEST_F(StateFile, LoadsWhatOtherToolsWrite) {
     const RoundTrip cases[] = {
-        {String(L"h\u00e9", 2), std::string("\xFF\xFE" "h\0\xE9\0", 6)},  // UTF-16 with byte-order mark
-        {String(L"h\u00e9", 2), "\xEF\xBB\xBF" "h\xC3\xA9"},             // UTF-8 with byte-order mark
-        {String(L"h\u00e9", 2), "h\xE9"},                                // Latin-1
+        {String(L"h\u00e9", 2), std::string("\xFF\xFE"
+                                            "h\0\xE9\0",
+                                            6)},  // UTF-16 with byte-order mark
+        {String(L"h\u00e9", 2),
+         "\xEF\xBB\xBF"
+         "h\xC3\xA9"},                     // UTF-8 with byte-order mark
+        {String(L"h\u00e9", 2), "h\xE9"},  // Latin-1
     };
     for (const RoundTrip& c : cases) {
         WriteBytes(".korvexstate", c.bytes);
@@ -75,7 +79,9 @@ TEST_F(StateFile, LoadsWhatOtherToolsWrite) {
     }
 }
 
-TEST_F(StateFile, NoFileGivesTheEmptyState) { EXPECT_EQ(host.LoadState().Length(), 0); }
+TEST_F(StateFile, NoFileGivesTheEmptyState) {
+    EXPECT_EQ(host.LoadState().Length(), 0);
+}
 
 TEST_F(StateFile, SaveThatCannotCreateItsFileKeepsThePreviousState) {
     ASSERT_EQ(host.SaveState("old scores"), 0);

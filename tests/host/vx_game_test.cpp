@@ -21,7 +21,9 @@ struct RecordingDelegate : VxGameDelegate {
     void KeyEvent(int event, int data) override {
         g_calls.push_back("key " + std::to_string(event) + " " + std::to_string(data));
     }
-    void MouseEvent(int event, int, float, float) override { g_calls.push_back("mouse " + std::to_string(event)); }
+    void MouseEvent(int event, int, float, float) override {
+        g_calls.push_back("mouse " + std::to_string(event));
+    }
 };
 
 // Counts the collector steps through the one thing a step always does: marking the delegate first.
@@ -34,7 +36,7 @@ struct CountingHost : VxGame {
 };
 
 class HostLifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gc_init1();
         g_calls.clear();
