@@ -15,6 +15,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zwtest::SettingsOf;
+using zwtest::SourceOf;
 using zwtest::SourceState;
 using zwtest::WaitFor;
 
@@ -26,13 +28,6 @@ class AudioDevice : public ::testing::Test {
     }
 
     gxtkSample* Load(const std::string& path) { return audio->LoadSample(String(path.c_str())); }
-    ALuint Source(int channel) const { return audio->channels[channel].source; }
-    ALint SampleOffset(int channel) const {
-        ALint offset = -1;
-        alGetSourcei(Source(channel), AL_SAMPLE_OFFSET, &offset);
-        return offset;
-    }
-
     gxtkAudio* audio = nullptr;
 };
 
@@ -43,7 +38,7 @@ TEST_F(AudioDevice, OpensSilentlyWithNoDistanceAttenuationAndAMusicSourceReady) 
     EXPECT_EQ(gxtkAudio::audio, audio);
     EXPECT_NE(audio->alContext, nullptr);
     EXPECT_EQ(alGetInteger(AL_DISTANCE_MODEL), AL_NONE);
-    EXPECT_TRUE(alIsSource(Source(gxtkAudio::kMusicChannel)));
+    EXPECT_TRUE(alIsSource(SourceOf(gxtkAudio::kMusicChannel)));
 }
 
 struct LoadCase {
@@ -91,12 +86,12 @@ TEST_F(AudioDevice, ReplayingASampleRestartsItFromTheBeginning) {
     gxtkSample* tone = Load(zwtest::ToneFile("long.wav", 2.0));
     ASSERT_NE(tone, nullptr);
     ASSERT_EQ(audio->PlaySample(tone, 3, 0), 0);
-    ASSERT_TRUE(WaitFor([&] { return SampleOffset(3) > 22050 / 4; }));
-    const ALint before = SampleOffset(3);
+    ASSERT_TRUE(WaitFor([&] { return SettingsOf(SourceOf(3)).sampleOffset > 22050 / 4; }));
+    const ALint before = SettingsOf(SourceOf(3)).sampleOffset;
     ASSERT_EQ(audio->PlaySample(tone, 3, 0), 0);
-    EXPECT_LT(SampleOffset(3), before);
+    EXPECT_LT(SettingsOf(SourceOf(3)).sampleOffset, before);
     EXPECT_EQ(audio->ChannelState(3), kChannelPlaying);
-    EXPECT_EQ(SourceState(Source(3)), AL_PLAYING);
+    EXPECT_EQ(SourceState(SourceOf(3)), AL_PLAYING);
 }
 
 TEST_F(AudioDevice, AnyNonZeroFlagLoopsUntilStoppedAndZeroPlaysOnce) {
@@ -110,7 +105,7 @@ TEST_F(AudioDevice, AnyNonZeroFlagLoopsUntilStoppedAndZeroPlaysOnce) {
             << "flags " << kFlags[i];
         audio->StopChannel(i);
         EXPECT_EQ(audio->ChannelState(i), kChannelStopped) << "flags " << kFlags[i];
-        EXPECT_NE(SourceState(Source(i)), AL_PLAYING) << "flags " << kFlags[i];
+        EXPECT_NE(SourceState(SourceOf(i)), AL_PLAYING) << "flags " << kFlags[i];
     }
 }
 
@@ -129,12 +124,12 @@ TEST_F(AudioDevice, PauseOnAChannelThatHasJustEndedLeavesItStopped) {
     gxtkSample* blip = Load(zwtest::ToneFile("blip.wav", 0.05));
     ASSERT_NE(blip, nullptr);
     audio->PlaySample(blip, 5, 0);
-    ASSERT_TRUE(WaitFor([&] { return SourceState(Source(5)) == AL_STOPPED; }));
+    ASSERT_TRUE(WaitFor([&] { return SourceState(SourceOf(5)) == AL_STOPPED; }));
     audio->PauseChannel(5);
     EXPECT_EQ(audio->ChannelState(5), kChannelStopped);
     audio->ResumeChannel(5);
     EXPECT_EQ(audio->ChannelState(5), kChannelStopped);
-    EXPECT_EQ(SourceState(Source(5)), AL_STOPPED) << "resume restarted a stopped channel";
+    EXPECT_EQ(SourceState(SourceOf(5)), AL_STOPPED) << "resume restarted a stopped channel";
 }
 
 TEST_F(AudioDevice, PauseAndResumeMoveTheChannelAndItsSourceTogether) {
@@ -143,13 +138,13 @@ TEST_F(AudioDevice, PauseAndResumeMoveTheChannelAndItsSourceTogether) {
     audio->PlaySample(tone, 6, 1);
     audio->PauseChannel(6);
     EXPECT_EQ(audio->ChannelState(6), kChannelPaused);
-    EXPECT_EQ(SourceState(Source(6)), AL_PAUSED);
+    EXPECT_EQ(SourceState(SourceOf(6)), AL_PAUSED);
     audio->ResumeChannel(6);
     EXPECT_EQ(audio->ChannelState(6), kChannelPlaying);
-    EXPECT_EQ(SourceState(Source(6)), AL_PLAYING);
+    EXPECT_EQ(SourceState(SourceOf(6)), AL_PLAYING);
     audio->StopChannel(6);
     audio->ResumeChannel(6);
-    EXPECT_EQ(SourceState(Source(6)), AL_STOPPED);
+    EXPECT_EQ(SourceState(SourceOf(6)), AL_STOPPED);
 }
 
 TEST_F(AudioDevice, SuspendAndResumeKeepAChannelTheGamePausedPaused) {
@@ -162,12 +157,12 @@ TEST_F(AudioDevice, SuspendAndResumeKeepAChannelTheGamePausedPaused) {
 
     audio->Suspend();
     for (int ch : kPlaying) {
-        EXPECT_EQ(SourceState(Source(ch)), AL_PAUSED) << ch;
+        EXPECT_EQ(SourceState(SourceOf(ch)), AL_PAUSED) << ch;
         EXPECT_EQ(audio->ChannelState(ch), kChannelPlaying) << ch << ": suspending is not the game's pause";
     }
     audio->Resume();
-    for (int ch : kPlaying) EXPECT_EQ(SourceState(Source(ch)), AL_PLAYING) << ch;
-    EXPECT_EQ(SourceState(Source(2)), AL_PAUSED);
+    for (int ch : kPlaying) EXPECT_EQ(SourceState(SourceOf(ch)), AL_PLAYING) << ch;
+    EXPECT_EQ(SourceState(SourceOf(2)), AL_PAUSED);
     EXPECT_EQ(audio->ChannelState(2), kChannelPaused);
 }
 
@@ -180,11 +175,10 @@ TEST_F(AudioDevice, PanPointsTheSourceAroundTheListener) {
     const PanCase kCases[] = {{0.0f, 0.0f, -1.0f}, {1.0f, 0.841471f, -0.540302f}, {-1.5707964f, -1.0f, 0.0f}};
     for (const PanCase& c : kCases) {
         audio->SetPan(7, c.pan);
-        ALfloat x = 9, y = 9, z = 9;
-        alGetSource3f(Source(7), AL_POSITION, &x, &y, &z);
-        EXPECT_NEAR(x, c.x, 1e-5) << c.pan;
-        EXPECT_EQ(y, 0.0f) << c.pan;
-        EXPECT_NEAR(z, c.z, 1e-5) << c.pan;
+        const zwtest::SourceSettings s = SettingsOf(SourceOf(7));
+        EXPECT_NEAR(s.x, c.x, 1e-5) << c.pan;
+        EXPECT_EQ(s.y, 0.0f) << c.pan;
+        EXPECT_NEAR(s.z, c.z, 1e-5) << c.pan;
     }
 }
 
@@ -196,13 +190,10 @@ TEST_F(AudioDevice, VolumePanAndRateReachTheSourceUnchangedAndSurviveAReplay) {
     audio->SetPan(8, 1.0f);
     audio->PlaySample(tone, 8, 0);
     audio->PlaySample(tone, 8, 0);
-    ALfloat gain = 0, pitch = 0, x = 0, y = 0, z = 0;
-    alGetSourcef(Source(8), AL_GAIN, &gain);
-    alGetSourcef(Source(8), AL_PITCH, &pitch);
-    alGetSource3f(Source(8), AL_POSITION, &x, &y, &z);
-    EXPECT_EQ(gain, 0.25f);
-    EXPECT_EQ(pitch, 1.5f);
-    EXPECT_NEAR(x, 0.841471f, 1e-5);
+    const zwtest::SourceSettings s = SettingsOf(SourceOf(8));
+    EXPECT_EQ(s.gain, 0.25f);
+    EXPECT_EQ(s.pitch, 1.5f);
+    EXPECT_NEAR(s.x, 0.841471f, 1e-5);
 }
 
 // [SECTION] Music
@@ -213,9 +204,7 @@ TEST_F(AudioDevice, MusicPlaysOnItsOwnChannelAndAMissingFileStopsTheOldOne) {
     EXPECT_EQ(audio->MusicState(), kChannelPlaying);
     EXPECT_EQ(audio->ChannelState(gxtkAudio::kMusicChannel), kChannelPlaying);
     audio->SetMusicVolume(0.5f);
-    ALfloat gain = 0;
-    alGetSourcef(Source(gxtkAudio::kMusicChannel), AL_GAIN, &gain);
-    EXPECT_EQ(gain, 0.5f);
+    EXPECT_EQ(SettingsOf(SourceOf(gxtkAudio::kMusicChannel)).gain, 0.5f);
     audio->PauseMusic();
     EXPECT_EQ(audio->MusicState(), kChannelPaused);
     audio->ResumeMusic();
@@ -223,7 +212,7 @@ TEST_F(AudioDevice, MusicPlaysOnItsOwnChannelAndAMissingFileStopsTheOldOne) {
 
     EXPECT_EQ(audio->PlayMusic("/nonexistent/tune.ogg", 1), -1);
     EXPECT_EQ(audio->MusicState(), kChannelStopped);
-    EXPECT_NE(SourceState(Source(gxtkAudio::kMusicChannel)), AL_PLAYING);
+    EXPECT_NE(SourceState(SourceOf(gxtkAudio::kMusicChannel)), AL_PLAYING);
 }
 
 // [SECTION] Discarded buffers
@@ -236,7 +225,7 @@ TEST_F(AudioDevice, DiscardedBuffersAreDeletedOnlyOnceNoSourceHoldsThem) {
     ASSERT_TRUE(looping && ended && idle && other);
     audio->PlaySample(looping, 9, 1);
     audio->PlaySample(ended, 10, 0);
-    ASSERT_TRUE(WaitFor([&] { return SourceState(Source(10)) == AL_STOPPED; }));
+    ASSERT_TRUE(WaitFor([&] { return SourceState(SourceOf(10)) == AL_STOPPED; }));
     const ALuint loopingBuffer = looping->buffer, endedBuffer = ended->buffer, idleBuffer = idle->buffer;
     for (gxtkSample* s : {looping, ended, idle}) s->Discard();
     EXPECT_EQ(looping->buffer, 0u);
@@ -245,7 +234,7 @@ TEST_F(AudioDevice, DiscardedBuffersAreDeletedOnlyOnceNoSourceHoldsThem) {
     EXPECT_FALSE(alIsBuffer(idleBuffer));
     EXPECT_FALSE(alIsBuffer(endedBuffer)) << "a finished source lets go of its buffer at the flush";
     EXPECT_TRUE(alIsBuffer(loopingBuffer)) << "deleted while still playing";
-    EXPECT_EQ(SourceState(Source(9)), AL_PLAYING);
+    EXPECT_EQ(SourceState(SourceOf(9)), AL_PLAYING);
 
     audio->PlaySample(other, 9, 0);  // the channel moves on; the old buffer goes at the next flush
     FlushDiscarded();
@@ -273,7 +262,7 @@ TEST_F(AudioDevice, CollectorKeepsAudibleSamplesAndReleasesTheBuffersOfTheRest) 
     audio->PlaySample(paused, 12, 1);
     audio->PauseChannel(12);
     audio->PlaySample(ended, 13, 0);
-    ASSERT_TRUE(WaitFor([&] { return SourceState(Source(13)) == AL_STOPPED; }));
+    ASSERT_TRUE(WaitFor([&] { return SourceState(SourceOf(13)) == AL_STOPPED; }));
 
     // The first cycle may still count what the write barrier queued; the second sees only the roots.
     FinishCycle();
@@ -286,7 +275,7 @@ TEST_F(AudioDevice, CollectorKeepsAudibleSamplesAndReleasesTheBuffersOfTheRest) 
     FlushDiscarded();
     EXPECT_FALSE(alIsBuffer(endedBuffer));
     EXPECT_FALSE(alIsBuffer(unusedBuffer));
-    EXPECT_EQ(SourceState(Source(11)), AL_PLAYING);
+    EXPECT_EQ(SourceState(SourceOf(11)), AL_PLAYING);
 
     audio->StopChannel(11);
     FinishCycle();

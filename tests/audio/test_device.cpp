@@ -40,6 +40,20 @@ ALint SourceState(ALuint source) {
     return state;
 }
 
+SourceSettings SettingsOf(ALuint source) {
+    SourceSettings s;
+    alGetSourcef(source, AL_GAIN, &s.gain);
+    alGetSourcef(source, AL_PITCH, &s.pitch);
+    alGetSource3f(source, AL_POSITION, &s.x, &s.y, &s.z);
+    alGetSourcei(source, AL_BUFFER, &s.buffer);
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &s.sampleOffset);
+    return s;
+}
+
+ALuint SourceOf(int channel) {
+    return gxtkAudio::audio->channels[channel].source;
+}
+
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {

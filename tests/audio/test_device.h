@@ -29,6 +29,15 @@ std::string ToneFile(const std::string& name, double seconds, int channels = 1, 
 
 ALint SourceState(ALuint source);
 
+// What OpenAL holds for a source: the settings the device passes through and where it is in its sound.
+struct SourceSettings {
+    ALfloat gain = -1, pitch = -1, x = 9, y = 9, z = 9;
+    ALint buffer = -1, sampleOffset = -1;
+};
+SourceSettings SettingsOf(ALuint source);
+// The source of a channel of the test device, 0 while it has none.
+ALuint SourceOf(int channel);
+
 // Polls `done` until it holds or `limit` has passed; true when it held.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-using zwtest::SourceState;
+using zwtest::SettingsOf;
+using zwtest::SourceOf;
 
 class SoundModule : public ::testing::Test {
   protected:
@@ -19,13 +20,6 @@ class SoundModule : public ::testing::Test {
         zwtest::ResetChannels(audio);
         vx_audio_SetAudioDevice(audio);
     }
-    ALuint Source(int channel) const { return audio->channels[channel].source; }
-    ALint BufferOf(int channel) const {
-        ALint buffer = -1;
-        alGetSourcei(Source(channel), AL_BUFFER, &buffer);
-        return buffer;
-    }
-
     gxtkAudio* audio = nullptr;
 };
 
@@ -55,7 +49,7 @@ TEST_F(SoundModule, PlayingReplacesTheChannelsSoundAtOnceAndNullSoundsPlayNothin
     ASSERT_TRUE(first && second);
     vx_audio_PlaySound(first, 2, 1);
     vx_audio_PlaySound(second, 2, 0);
-    EXPECT_EQ(BufferOf(2), static_cast<ALint>(second->m_Sample->buffer));
+    EXPECT_EQ(SettingsOf(SourceOf(2)).buffer, static_cast<ALint>(second->m_Sample->buffer));
     EXPECT_EQ(audio->channels[2].sample, second->m_Sample);
     EXPECT_EQ(audio->channels[2].playFlags, 0);
 
@@ -72,13 +66,10 @@ TEST_F(SoundModule, ChannelSettingsReachTheSourceUnchanged) {
     vx_audio_SetChannelVolume(4, 0.3f);
     vx_audio_SetChannelRate(4, 0.75f);
     vx_audio_SetChannelPan(4, -1.0f);
-    ALfloat gain = 0, pitch = 0, x = 0, y = 0, z = 0;
-    alGetSourcef(Source(4), AL_GAIN, &gain);
-    alGetSourcef(Source(4), AL_PITCH, &pitch);
-    alGetSource3f(Source(4), AL_POSITION, &x, &y, &z);
-    EXPECT_EQ(gain, 0.3f);
-    EXPECT_EQ(pitch, 0.75f);
-    EXPECT_NEAR(x, -0.841471f, 1e-5);
+    const zwtest::SourceSettings s = SettingsOf(SourceOf(4));
+    EXPECT_EQ(s.gain, 0.3f);
+    EXPECT_EQ(s.pitch, 0.75f);
+    EXPECT_NEAR(s.x, -0.841471f, 1e-5);
 }
 
 TEST_F(SoundModule, MusicLoadsFromTheDataFolderAndAMissingTuneStopsTheOldOne) {
