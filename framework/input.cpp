@@ -28,10 +28,10 @@ c_InputDevice* vx_input_device = nullptr;
 // [SECTION] Joystick units
 
 c_JoyState* c_JoyState::m_new() {
-    m_joyx = Array<float>(kSticks);
-    m_joyy = Array<float>(kSticks);
-    m_joyz = Array<float>(kSticks);
-    m_buttons = Array<bool>(kJoystickButtons);
+    gc_assign(m_joyx, Array<float>(kSticks));
+    gc_assign(m_joyy, Array<float>(kSticks));
+    gc_assign(m_joyz, Array<float>(kSticks));
+    gc_assign(m_buttons, Array<bool>(kJoystickButtons));
     return this;
 }
 
@@ -45,12 +45,12 @@ void c_JoyState::mark() {
 // [SECTION] The input device
 
 c_InputDevice* c_InputDevice::m_new() {
-    m_joyStates = Array<c_JoyState*>(kJoystickUnits);
-    for (int unit = 0; unit < kJoystickUnits; ++unit) m_joyStates[unit] = (new c_JoyState)->m_new();
-    m_keyDown = Array<bool>(kKeyCodes);
-    m_keyHitQueue = Array<int>(kMaxHitsPerUpdate);
-    m_keyHit = Array<int>(kKeyCodes);
-    m_charQueue = Array<int>(kMaxCharsPerUpdate);
+    gc_assign(m_joyStates, Array<c_JoyState*>(kJoystickUnits));
+    for (int unit = 0; unit < kJoystickUnits; ++unit) gc_assign(m_joyStates[unit], (new c_JoyState)->m_new());
+    gc_assign(m_keyDown, Array<bool>(kKeyCodes));
+    gc_assign(m_keyHitQueue, Array<int>(kMaxHitsPerUpdate));
+    gc_assign(m_keyHit, Array<int>(kKeyCodes));
+    gc_assign(m_charQueue, Array<int>(kMaxCharsPerUpdate));
     return this;
 }
 
