@@ -2,13 +2,16 @@
 // other tools and older files use, and a save that fails must leave the previous state whole.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "host/vx_game.h"
 
@@ -105,6 +108,26 @@ TEST_F(StateFile, SaveCutShortByTheFileSizeLimitKeepsThePreviousState) {
     EXPECT_EQ(result, -2);
     EXPECT_EQ(FileBytes(".korvexstate"), "old scores");
     EXPECT_FALSE(fs::exists(".korvexstate.tmp"));
+}
+
+TEST_F(StateFile, ProcessKilledWhileSavingLeavesOneWholeState) {
+    // A child saves two different states over and over; killing it at any moment must leave one of them
+    // whole in the file, never a truncated or mixed one.
+    const std::string first(3000, 'a');
+    const std::string second(9000, 'b');
+    ASSERT_EQ(host.SaveState(first.c_str()), 0);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            for (int i = 0;; ++i) host.SaveState((i % 2 ? first : second).c_str());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + round % 5));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string bytes = FileBytes(".korvexstate");
+        EXPECT_TRUE(bytes == first || bytes == second) << "round " << round << ": " << bytes.size() << " bytes";
+    }
 }
 
 TEST_F(StateFile, LivesInTheWorkingDirectory) {
