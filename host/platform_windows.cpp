@@ -2,6 +2,8 @@
 // system as UTF-16, the strings' own code units.
 #include <io.h>
 #include <windows.h>
+// windows.h names a system call ReplaceFile through a macro, which would rename ours.
+#undef ReplaceFile
 
 #include <cstdio>
 #include <string>

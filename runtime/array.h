@@ -34,6 +34,9 @@ public:
             for (int i = 0; i < n; ++i) ::new (static_cast<void*>(data() + i)) T();
         }
         ~Rep() override {
+            // The shared empty representation has no elements. Saying so keeps its destruction at exit
+            // from looking, to the compiler, like element accesses past the end of a static object.
+            if (this == &nullRep) return;
             for (int i = 0; i < length; ++i) data()[i].~T();
         }
         // An array of references marks its elements at once, so a marked array never hides a white one.

@@ -35,12 +35,14 @@ struct Decoded {
     int length = -7, channels = -7, bytesPerSample = -7, hertz = -7;
 };
 
-// Runs `decode` on an in-memory file holding `bytes`.
+// Runs `decode` on a temporary file holding `bytes`, read from its start.
 Decoded DecodeBytes(const Bytes& bytes, const std::function<unsigned char*(std::FILE*, Decoded*)>& decode) {
     Decoded d;
-    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb");
-    if (!file) ADD_FAILURE() << "fmemopen failed";
+    std::FILE* file = std::tmpfile();
+    if (!file) ADD_FAILURE() << "tmpfile failed";
     if (!file) return d;
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
     d.block.reset(decode(file, &d));
     std::fclose(file);
     return d;

@@ -7,14 +7,15 @@
 #include <thread>
 
 #include "host/vx_game.h"
+#include "tests/test_env.h"
 
 namespace zwtest {
 
 const TestDevice& OpenTestDevice(const std::string& drivers, const std::string& config) {
     static const TestDevice device = [&] {
         const std::string configPath = WriteScratchFile("alsoft.conf", Bytes(config.begin(), config.end()));
-        setenv("ALSOFT_DRIVERS", drivers.c_str(), 1);
-        setenv("ALSOFT_CONF", configPath.c_str(), 1);
+        SetEnv("ALSOFT_DRIVERS", drivers.c_str());
+        SetEnv("ALSOFT_CONF", configPath.c_str());
         static VxGlfwGame* host = new VxGlfwGame();
         (void)host;
         TestDevice d;

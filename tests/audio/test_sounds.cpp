@@ -13,6 +13,8 @@ namespace zwtest {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 void PutUnsigned(Bytes* out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -67,7 +69,7 @@ Bytes Tone(int frames, int channels, int hertz, double frequency, double amplitu
     Bytes out;
     for (int i = 0; i < frames; ++i) {
         const double edge = std::min({1.0, i / fadeFrames, (frames - 1 - i) / fadeFrames});
-        const double v = amplitude * edge * std::sin(2 * M_PI * frequency * i / hertz);
+        const double v = amplitude * edge * std::sin(2 * kPi * frequency * i / hertz);
         for (int c = 0; c < channels; ++c) PutUnsigned(&out, static_cast<std::uint16_t>(std::lround(v)), 2);
     }
     return out;

@@ -11,6 +11,7 @@
 #include "framework/framework.h"
 #include "runtime/gc.h"
 #include "tests/audio/test_device.h"
+#include "tests/test_env.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct SoundApp : c_App {
 };
 
 TEST(AppAudio, DeviceStartsBeforeTheGameAndPausesOnlyWhileTheGameIsSuspended) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    zwtest::SetEnv("ALSOFT_DRIVERS", "null");
     VxGlfwGame host;
     vx_framework_Init();
     gc_set_roots(vx_framework_MarkRoots);

@@ -1,9 +1,11 @@
 // tests/host/state_file_test.cpp: the saved state must come back as it was written, in the byte format
 // other tools and older files use, and a save that fails must leave the previous state whole.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -93,6 +95,8 @@ TEST_F(StateFile, SaveThatCannotCreateItsFileKeepsThePreviousState) {
     EXPECT_EQ(FileBytes(".korvexstate"), "old scores");
 }
 
+// The file size limit and killing a child process are POSIX tools; Windows has neither in this form.
+#ifndef _WIN32
 TEST_F(StateFile, SaveCutShortByTheFileSizeLimitKeepsThePreviousState) {
     ASSERT_EQ(host.SaveState("old scores"), 0);
     // The system refuses to let any file grow past 4 bytes, as a full disk would.
@@ -129,6 +133,7 @@ TEST_F(StateFile, ProcessKilledWhileSavingLeavesOneWholeState) {
         EXPECT_TRUE(bytes == first || bytes == second) << "round " << round << ": " << bytes.size() << " bytes";
     }
 }
+#endif
 
 TEST_F(StateFile, LivesInTheWorkingDirectory) {
     ASSERT_EQ(host.SaveState("here"), 0);

@@ -1,0 +1,28 @@
+# The Windows build's run-time files: the DLLs the programs load (GLFW, OpenAL Soft and the MinGW thread
+# library) are copied beside them into bin/, so every program there runs as it would on a player's machine.
+set(ZW_WINDOWS_DLLS
+  ${ZW_WINDOWS_DEPS}/bin/glfw3.dll
+  ${ZW_WINDOWS_DEPS}/bin/OpenAL32.dll
+  /usr/${ZW_MINGW_TRIPLE}/lib/libwinpthread-1.dll)
+foreach(dll ${ZW_WINDOWS_DLLS})
+  if(NOT EXISTS ${dll})
+    message(FATAL_ERROR "${dll} is missing: build the Windows libraries with tools/windows/deps.sh")
+  endif()
+endforeach()
+file(COPY ${ZW_WINDOWS_DLLS} DESTINATION ${ZW_BIN_DIR})
+
+# The release zip: the game, its DLLs and its data folder under one top folder.
+if(TARGET zarrowind)
+  set(ZW_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package/zarrowind)
+  add_custom_target(zw_package
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/package
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZW_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zarrowind> ${ZW_WINDOWS_DLLS} ${ZW_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZW_DATA_DIR} ${ZW_PACKAGE_DIR}/data
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${ZW_PACKAGE_DIR}/data/.generated
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+            ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zarrowind-windows.zip --format=zip zarrowind
+    DEPENDS zarrowind zw_data
+    COMMENT "Packing zarrowind-windows.zip"
+    VERBATIM)
+endif()
