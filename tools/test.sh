@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, on a fresh machine as on a developer's:
-# installs the packages, starts a virtual display, then builds and tests twice, once normally
-# (warnings are errors) and once with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Set ZW_SKIP_ASAN=1 to run only the normal build.
+# installs the packages, starts a virtual display, then builds and tests three times: normally (warnings
+# are errors), with AddressSanitizer and UndefinedBehaviorSanitizer, and as Windows programs under Wine.
+# Set ZW_SKIP_ASAN=1 or ZW_SKIP_WINDOWS=1 to leave out those builds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -28,5 +28,9 @@ if [[ "${ZW_SKIP_ASAN:-0}" != 1 ]]; then
   LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     build_and_test "$root/build-asan" -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+fi
+if [[ "${ZW_SKIP_WINDOWS:-0}" != 1 ]]; then
+  bash "$root/tools/windows/build.sh"
+  bash "$root/tools/windows/test.sh"
 fi
 echo "test.sh: all tests passed"

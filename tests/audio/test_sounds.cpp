@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include <unistd.h>
+#include "tests/temp_folder.h"
 
 namespace zwtest {
 
@@ -76,8 +76,7 @@ Bytes Tone(int frames, int channels, int hertz, double frequency, double amplitu
 }
 
 std::string WriteScratchFile(const std::string& name, const Bytes& bytes) {
-    // The process id keeps test cases that ctest runs side by side out of each other's files.
-    const std::string path = ::testing::TempDir() + "zw_audio_" + std::to_string(getpid()) + "_" + name;
+    const std::string path = ScratchPath("zw_audio", name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return path;
 }

@@ -1,11 +1,14 @@
 // tests/e2e/host_app.cpp: a small program on the real host and framework, for end-to-end tests: it opens
-// the game's window, runs at 60 updates per second, draws nothing, and reports on standard output what the
-// framework shows it. Escape ends it through vx_app_EndApp, E raises a runtime error.
+// the game's window, runs at 60 updates per second, draws a blue background with a yellow square in the
+// middle, and reports on standard output what the framework shows it. Escape ends it through
+// vx_app_EndApp, E raises a runtime error.
 // Output lines: "create WxH", "render" (first only), "update" (first only), "suspend", "resume",
 // "hit CODE" for every key hit, then "char CODE" for every typed character, in update order.
 #include "framework/app.h"
 #include "framework/framework.h"
+#include "framework/graphics.h"
 #include "framework/input.h"
+#include "gfx/gxtk_graphics.h"
 #include "runtime/debug.h"
 #include "runtime/gc.h"
 
@@ -14,6 +17,14 @@ namespace {
 constexpr int kUpdateRate = 60;
 constexpr int kEndKey = 27;    // Escape
 constexpr int kErrorKey = 69;  // E
+
+// What every frame shows, so tests can tell a drawn window from an empty one.
+struct Rgb {
+    float r, g, b;
+};
+constexpr Rgb kBackground{32, 96, 160};
+constexpr Rgb kSquare{240, 200, 40};
+constexpr float kSquareSize = 80;
 
 void Report(const String& line) {
     vxPrint(line);
@@ -38,6 +49,10 @@ class HostApp : public c_App {
     int p_OnRender() override {
         if (!m_rendered) Report(String("render"));
         m_rendered = true;
+        vx_graphics_renderDevice->Cls(kBackground.r, kBackground.g, kBackground.b);
+        vx_graphics_SetColor(kSquare.r, kSquare.g, kSquare.b);
+        vx_graphics_DrawRect((vx_app_DeviceWidth() - kSquareSize) / 2, (vx_app_DeviceHeight() - kSquareSize) / 2,
+                             kSquareSize, kSquareSize);
         return 0;
     }
     int p_OnUpdate() override {

@@ -19,6 +19,7 @@
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include "tests/e2e/x11_close_request.h"
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -161,6 +162,22 @@ TEST_F(HostApp, WindowIsTitledCentredAndSized) {
     ASSERT_NE(created, lines.end()) << app.Output();
     ASSERT_NE(created + 1, lines.end());
     EXPECT_EQ(created[1], "render") << "the first frame renders before the first update";
+}
+
+// The pixel at (x, y) of the window as 0xRRGGBB.
+unsigned long PixelAt(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFFul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
+    return pixel;
+}
+
+TEST_F(HostApp, FramesShowTheBackgroundAndTheSquareInTheMiddle) {
+    FocusAndWaitForUpdates();
+    EXPECT_EQ(PixelAt(display, window, 10, 10), 0x2060A0ul) << "background";
+    EXPECT_EQ(PixelAt(display, window, 320, 240), 0xF0C828ul) << "square";
+    EXPECT_EQ(PixelAt(display, window, 320 - 41, 240), 0x2060A0ul) << "left of the square";
 }
 
 TEST_F(HostApp, TypedKeysArriveWithFrameworkCodesAndAltWithNone) {

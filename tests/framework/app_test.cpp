@@ -11,6 +11,7 @@
 #include "framework/framework.h"
 #include "framework/input.h"
 #include "runtime/gc.h"
+#include "tests/exit_status.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(AppLifecycle, SecondAppIsARuntimeError) {
             dup2(STDERR_FILENO, STDOUT_FILENO);
             CreateApp();
         },
-        ::testing::ExitedWithCode(255), "Korvex Runtime Error : App has already been created");
+        ::testing::ExitedWithCode(zwtest::kExitMinusOne), "Korvex Runtime Error : App has already been created");
 }
 
 TEST_F(AppLifecycle, StartCreatesDevicesFirstAndUpdatesAreBracketedByTheInputState) {

@@ -15,6 +15,7 @@
 #include "framework/graphics.h"
 #include "tests/gfx/gl_recorder.h"
 #include "tests/gfx/image_files.h"
+#include "tests/exit_status.h"
 
 namespace {
 
@@ -352,7 +353,7 @@ TEST_F(DrawingTest, MisuseEndsTheProgramWithARuntimeError) {
                 dup2(STDERR_FILENO, STDOUT_FILENO);
                 c.run();
             },
-            ::testing::ExitedWithCode(255), std::string("Korvex Runtime Error : ") + c.message);
+            ::testing::ExitedWithCode(zwtest::kExitMinusOne), std::string("Korvex Runtime Error : ") + c.message);
     }
 }
 

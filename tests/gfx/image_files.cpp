@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ WrittenFiles g_written;
 }  // namespace
 
 std::string TestPath(const std::string& name) {
-    const std::string path = ::testing::TempDir() + "zw_gfx_" + std::to_string(getpid()) + "_" + name;
+    const std::string path = zwtest::ScratchPath("zw_gfx", name);
     g_written.paths.push_back(path);
     return path;
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kW = 64;
-constexpr int kH = 48;
+constexpr int kW = 160;  // wider than the smallest window Windows gives a title bar
+constexpr int kH = 120;
 
 class MesaTest : public ::testing::Test {
   protected:

@@ -10,11 +10,22 @@
 #include "runtime/gc.h"
 #include "tests/audio/test_sounds.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
+// Open files and other system handles of this process.
 int OpenFileCount() {
+#ifdef _WIN32
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    return static_cast<int>(handles);
+#else
     const std::filesystem::directory_iterator fds("/proc/self/fd");
     return static_cast<int>(std::distance(begin(fds), end(fds)));
+#endif
 }
 
 struct Case {

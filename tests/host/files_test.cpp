@@ -2,6 +2,9 @@
 // paths must pass through untouched, and names outside ASCII must reach the same file every time.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +20,17 @@ std::string Std(const String& s) {
     return s.ToUtf8();
 }
 
+// The folder as the host reports it: the system's own path of this program, with forward slashes.
 std::string ExecutableFolder() {
+#ifdef _WIN32
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::string folder = fs::path(std::wstring(path, n)).parent_path().u8string();
+    for (char& c : folder) c = c == '\\' ? '/' : c;
+    return folder;
+#else
     return fs::canonical("/proc/self/exe").parent_path().string();
+#endif
 }
 
 class HostFiles : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "tests/exit_status.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(ProcessEndTest, RuntimeErrorWithNoInputReportsOnceAndExitsWithMinusOne) {
             RedirectChild();
             vxError(String("boom"));
         },
-        ::testing::ExitedWithCode(255), "^\\{\\{~~~~\\}\\}\n\n$");
+        ::testing::ExitedWithCode(zwtest::kExitMinusOne), "^\\{\\{~~~~\\}\\}\n\n$");
     EXPECT_EQ(ChildStdout(), kReport);
 }
 
@@ -125,7 +126,7 @@ TEST_F(ProcessEndTest, RuntimeErrorReportsTheDebugPositionInBothPlaces) {
             dbg_info = "main.cpp<7>";
             dbg_error("boom");
         },
-        ::testing::ExitedWithCode(255), "\\{\\{~~main.cpp<7>~~\\}\\}");
+        ::testing::ExitedWithCode(zwtest::kExitMinusOne), "\\{\\{~~main.cpp<7>~~\\}\\}");
     EXPECT_EQ(ChildStdout(), "Korvex Runtime Error : boom\nmain.cpp<7>\n\n");
 }
 
@@ -140,15 +141,15 @@ struct StopCase {
 const StopCase kStops[] = {
     {"q quits with 0", "q\n", 0, kReport, ""},
     {"? is ignored", "?\n?\nq\n", 0, kReport, ""},
-    {"r runs on, so the error is reported again", "r\n", 255,
+    {"r runs on, so the error is reported again", "r\n", zwtest::kExitMinusOne,
      "Korvex Runtime Error : boom\n\nKorvex Runtime Error : boom\n\n", ""},
     {"s, e and l return like r", "s\ne\nl\nq\n", 0,
      "Korvex Runtime Error : boom\n\nKorvex Runtime Error : boom\n\nKorvex Runtime Error : boom\n\n"
      "Korvex Runtime Error : boom\n\n",
      ""},
-    {"an unknown command", "xyz\n", 255, "Korvex Runtime Error : boom\n\n????? xyz ?????", ""},
-    {"an empty line is an unknown command", "\n", 255, "Korvex Runtime Error : boom\n\n?????  ?????", ""},
-    {"a line without its end", "q", 255, kReport, ""},
+    {"an unknown command", "xyz\n", zwtest::kExitMinusOne, "Korvex Runtime Error : boom\n\n????? xyz ?????", ""},
+    {"an empty line is an unknown command", "\n", zwtest::kExitMinusOne, "Korvex Runtime Error : boom\n\n?????  ?????", ""},
+    {"a line without its end", "q", zwtest::kExitMinusOne, kReport, ""},
     {"@ with a bogus address prints an empty line", "@0x10\nq\n", 0, kReport, "~~\\}\\}\n\n\n$"},
     {"@ with a wild address prints an empty line", "@0xdeadbeefdeadbeef\nq\n", 0, kReport, "~~\\}\\}\n\n\n$"},
     {"@ with no address prints an empty line", "@\nq\n", 0, kReport, "~~\\}\\}\n\n\n$"},
@@ -200,7 +201,7 @@ TEST_F(ProcessEndTest, FatalSignalsBecomeRuntimeErrors) {
                 std::signal(c.signal, sighandler);
                 std::raise(c.signal);
             },
-            ::testing::ExitedWithCode(255), "")
+            ::testing::ExitedWithCode(zwtest::kExitMinusOne), "")
             << c.message;
         EXPECT_EQ(ChildStdout(), std::string("Korvex Runtime Error : ") + c.message + "\n\n");
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the Windows test programs under Wine, on a virtual display, with OpenAL Soft's null backend; each
-# program is one CTest entry. Expects tools/windows/build.sh to have built build-windows/.
+# Runs the Windows test programs under Wine, on a virtual display, with OpenAL Soft's null backend: each
+# program is one CTest entry, plus the end-to-end window check. Expects build-windows/ from build.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -14,4 +14,4 @@ source "$here/wine.sh"
 zw_wine_env "$out"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
-ctest --test-dir "$out" --output-on-failure --timeout 300
+ctest --test-dir "$out" --output-on-failure --timeout 300 -j "$(nproc)"
