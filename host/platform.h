@@ -22,6 +22,9 @@ bool SyncFile(std::FILE* file);
 bool ReplaceFile(const String& from, const String& to);
 // Deletes `path`; no report when it does not exist.
 void RemoveFile(const String& path);
+// Makes standard output and standard error carry exactly the bytes the runtime writes: UTF-8 text with
+// "\n" line ends, shown as text by the console. Called once, first thing at start-up.
+void PrepareConsole();
 // Lets the C heap keep freed memory at its top instead of giving it back to the system at once. The GL
 // driver allocates and frees around every draw call; with the default settings the heap shrinks and
 // regrows all the time, which costs a quarter to a third of a frame. Called once, first thing at start-up.

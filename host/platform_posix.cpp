@@ -33,6 +33,9 @@ bool ReplaceFile(const String& from, const String& to) {
 
 void RemoveFile(const String& path) { std::remove(path.ToUtf8().c_str()); }
 
+// The streams already pass bytes through unchanged, and terminals take UTF-8.
+void PrepareConsole() {}
+
 // Freed memory up to these sizes stays with the process: the heap top is only trimmed beyond 256 MiB, and
 // each growth takes 16 MiB more than asked.
 void TuneHeap() {

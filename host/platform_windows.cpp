@@ -1,5 +1,6 @@
 // host/platform_windows.cpp: the host's operating-system services on Windows. File names travel to the
 // system as UTF-16, the strings' own code units.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 // windows.h names a system call ReplaceFile through a macro, which would rename ours.
@@ -36,6 +37,15 @@ bool ReplaceFile(const String& from, const String& to) {
 }
 
 void RemoveFile(const String& path) { _wremove(Wide(path).c_str()); }
+
+// Binary mode keeps "\n" from becoming "\r\n", so pipes and files get the same bytes as on other systems;
+// the console is told the bytes are UTF-8. Standard input stays in text mode, so the debugger stop reads
+// its command lines without the "\r".
+void PrepareConsole() {
+    SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
 
 // The system heap needs no tuning here.
 void TuneHeap() {}

@@ -36,6 +36,7 @@ void SetCharacterLocale() {
 
 int VxKorvexGame::Main(int argCount, char** args) {
     platform::TuneHeap();
+    platform::PrepareConsole();
     // Hats are read on their own and appended as buttons in the framework's order (host/joystick.cpp), so
     // GLFW must not add its own hat buttons to the button list.
     glfwInitHint(GLFW_JOYSTICK_HAT_BUTTONS, GLFW_FALSE);

@@ -12,6 +12,7 @@ source "$root/tools/xvfb.sh"
 # shellcheck source=tools/windows/wine.sh
 source "$here/wine.sh"
 zw_wine_env "$out"
+trap 'zw_wine_stop; [[ -z ${ZW_XVFB_PID:-} ]] || kill "$ZW_XVFB_PID" 2>/dev/null || true' EXIT
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 ctest --test-dir "$out" --output-on-failure --timeout 300 -j "$(nproc)"

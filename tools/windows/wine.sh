@@ -1,5 +1,6 @@
 # Sourced by the Windows scripts: a private Wine prefix in the Windows build folder, made once, with
-# Wine's own messages off, so every Windows program runs in the same clean, quiet setting.
+# Wine's own messages off, so every Windows program runs in the same clean, quiet setting; and one Wine
+# server for all of them (zw_wine_stop ends it).
 zw_wine_env() {
   local out=$1
   export WINEPREFIX=$out/wine-prefix
@@ -12,4 +13,15 @@ zw_wine_env() {
     wineboot --init >/dev/null 2>&1
     wineserver --wait
   fi
+  # By default the server quits a few seconds after its last program ends, and a program that starts
+  # while it is quitting fails with "connection reset". Keep it up between the programs (and for a
+  # minute after the last one, should the caller die before zw_wine_stop).
+  wineserver -p60
+  # Start Wine's own service processes now, detached from any test's output: started by the first test
+  # program, they would hold its output pipe open until the server ends.
+  wineboot >/dev/null 2>&1
+}
+
+zw_wine_stop() {
+  wineserver -k 2>/dev/null || true
 }
