@@ -1,5 +1,6 @@
 // host/platform_posix.cpp: the host's operating-system services on Linux and other POSIX systems.
 // File names travel to the system as UTF-8.
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -27,8 +28,27 @@ std::FILE* OpenFile(const String& path, const String& mode) {
 
 bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
+namespace {
+
+// The rename itself lives in the folder's entries: syncing the folder puts the new name on the disk too,
+// so a power cut right after a save cannot bring the old file back. The file is already replaced when
+// that sync runs, so its failure is not a failed replacement.
+void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
 bool ReplaceFile(const String& from, const String& to) {
-    return std::rename(from.ToUtf8().c_str(), to.ToUtf8().c_str()) == 0;
+    const std::string target = to.ToUtf8();
+    if (std::rename(from.ToUtf8().c_str(), target.c_str()) != 0) return false;
+    SyncFolderOf(target);
+    return true;
 }
 
 void RemoveFile(const String& path) { std::remove(path.ToUtf8().c_str()); }
