@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows versions of the libraries the project links: GLFW 3.3 from Debian's source package
-# and OpenAL Soft from the upstream tarball of Debian's source package (both as DLLs), stb's implementations as a static library, and GoogleTest from the
-# sources Debian ships in /usr/src/googletest. Everything lands in one prefix (default
-# build-windows/deps/prefix), which a second run reuses as long as this script and its inputs are unchanged.
+# and OpenAL Soft from the upstream tarball of a Debian source package (both as DLLs), stb's
+# implementations as a static library, and GoogleTest from the sources Debian ships in
+# /usr/src/googletest. Everything lands in one prefix (default build-windows/deps/prefix), which a second
+# run reuses as long as this script and its inputs are unchanged.
 #
 # Usage: tools/windows/deps.sh [prefix]
 set -euo pipefail
@@ -59,9 +60,9 @@ unpack_source() {
   echo "$dir"
 }
 
-# Debian's archive mirror here no longer serves the files of bookworm's openal-soft source package (1.19.1),
-# so OpenAL Soft comes from the upstream tarball of the newer Debian source package (trixie's 1.24.2),
-# fetched from the same archive and checked against the hash in that suite's Sources index.
+# The Debian archive mirror we reach no longer serves the files of bookworm's openal-soft source package
+# (1.19.1), so OpenAL Soft comes from the upstream tarball of the newer Debian source package (trixie's
+# 1.24.2), fetched from the same archive and checked against the hash in that suite's Sources index.
 openal_tarball=openal-soft_1.24.2.orig.tar.gz
 openal_sha256=7efd383d70508587fbc146e4c508771a2235a5fc8ae05bf6fe721c20a348bd7c
 fetch_openal_source() {
