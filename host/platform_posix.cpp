@@ -26,7 +26,9 @@ std::FILE* OpenFile(const String& path, const String& mode) {
     return std::fopen(path.ToUtf8().c_str(), mode.ToUtf8().c_str());
 }
 
-bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+bool SyncFile(std::FILE* file) {
+    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
 
 namespace {
 
@@ -51,7 +53,9 @@ bool ReplaceFile(const String& from, const String& to) {
     return true;
 }
 
-void RemoveFile(const String& path) { std::remove(path.ToUtf8().c_str()); }
+void RemoveFile(const String& path) {
+    std::remove(path.ToUtf8().c_str());
+}
 
 // The streams already pass bytes through unchanged, and terminals take UTF-8.
 void PrepareConsole() {}

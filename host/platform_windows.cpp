@@ -17,7 +17,9 @@ namespace {
 // The system's path limit for GetModuleFileNameW without the long-path prefix.
 constexpr DWORD kMaxModulePath = 260;
 
-std::wstring Wide(const String& text) { return std::wstring(text.Data(), text.Data() + text.Length()); }
+std::wstring Wide(const String& text) {
+    return std::wstring(text.Data(), text.Data() + text.Length());
+}
 
 }  // namespace
 
@@ -28,15 +30,22 @@ String ExecutablePath() {
     return String(path, static_cast<int>(n));
 }
 
-std::FILE* OpenFile(const String& path, const String& mode) { return _wfopen(Wide(path).c_str(), Wide(mode).c_str()); }
-
-bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
-
-bool ReplaceFile(const String& from, const String& to) {
-    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+std::FILE* OpenFile(const String& path, const String& mode) {
+    return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
 }
 
-void RemoveFile(const String& path) { _wremove(Wide(path).c_str()); }
+bool SyncFile(std::FILE* file) {
+    return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+}
+
+bool ReplaceFile(const String& from, const String& to) {
+    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveFile(const String& path) {
+    _wremove(Wide(path).c_str());
+}
 
 // Binary mode keeps "\n" from becoming "\r\n", so pipes and files get the same bytes as on other systems;
 // the console is told the bytes are UTF-8. Standard input stays in text mode, so the debugger stop reads
