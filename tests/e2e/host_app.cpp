@@ -51,8 +51,8 @@ class HostApp : public c_App {
         m_rendered = true;
         vx_graphics_renderDevice->Cls(kBackground.r, kBackground.g, kBackground.b);
         vx_graphics_SetColor(kSquare.r, kSquare.g, kSquare.b);
-        vx_graphics_DrawRect((vx_app_DeviceWidth() - kSquareSize) / 2, (vx_app_DeviceHeight() - kSquareSize) / 2,
-                             kSquareSize, kSquareSize);
+        vx_graphics_DrawRect((vx_app_DeviceWidth() - kSquareSize) / 2,
+                             (vx_app_DeviceHeight() - kSquareSize) / 2, kSquareSize, kSquareSize);
         return 0;
     }
     int p_OnUpdate() override {

@@ -18,8 +18,10 @@
 #include <vector>
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
-#include "tests/e2e/x11_close_request.h"
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/e2e/x11_close_request.h"
 
 namespace {
 

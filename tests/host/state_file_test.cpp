@@ -130,7 +130,8 @@ TEST_F(StateFile, ProcessKilledWhileSavingLeavesOneWholeState) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         const std::string bytes = FileBytes(".korvexstate");
-        EXPECT_TRUE(bytes == first || bytes == second) << "round " << round << ": " << bytes.size() << " bytes";
+        EXPECT_TRUE(bytes == first || bytes == second)
+            << "round " << round << ": " << bytes.size() << " bytes";
     }
 }
 #endif

@@ -14,7 +14,9 @@
 
 namespace {
 
-String U(const std::u16string& units) { return String(units.data(), static_cast<int>(units.size())); }
+String U(const std::u16string& units) {
+    return String(units.data(), static_cast<int>(units.size()));
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,7 +30,9 @@ void WriteFile(const std::string& path, const std::string& contents) {
     out << contents;
 }
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + "zw_debug_test_" + name; }
+std::string TempPath(const char* name) {
+    return ::testing::TempDir() + "zw_debug_test_" + name;
+}
 
 // [SECTION] Output
 struct PrintCase {
@@ -77,7 +81,7 @@ TEST(DbgStacktrace, IsTheDebugPositionAndALineEndOrNothing) {
 // Runs `body` in a death-test child with standard input from `input` and standard output into a file,
 // and returns what the child wrote there.
 class ProcessEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         inPath_ = TempPath("stdin");
@@ -147,8 +151,10 @@ const StopCase kStops[] = {
      "Korvex Runtime Error : boom\n\nKorvex Runtime Error : boom\n\nKorvex Runtime Error : boom\n\n"
      "Korvex Runtime Error : boom\n\n",
      ""},
-    {"an unknown command", "xyz\n", zwtest::kExitMinusOne, "Korvex Runtime Error : boom\n\n????? xyz ?????", ""},
-    {"an empty line is an unknown command", "\n", zwtest::kExitMinusOne, "Korvex Runtime Error : boom\n\n?????  ?????", ""},
+    {"an unknown command", "xyz\n", zwtest::kExitMinusOne, "Korvex Runtime Error : boom\n\n????? xyz ?????",
+     ""},
+    {"an empty line is an unknown command", "\n", zwtest::kExitMinusOne,
+     "Korvex Runtime Error : boom\n\n?????  ?????", ""},
     {"a line without its end", "q", zwtest::kExitMinusOne, kReport, ""},
     {"@ with a bogus address prints an empty line", "@0x10\nq\n", 0, kReport, "~~\\}\\}\n\n\n$"},
     {"@ with a wild address prints an empty line", "@0xdeadbeefdeadbeef\nq\n", 0, kReport, "~~\\}\\}\n\n\n$"},
