@@ -4,6 +4,7 @@
 // xdotool, the close button's request through Xlib.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,9 @@ class AppProcess {
         _output = _dir + "/stdout.txt";
         _pid = fork();
         if (_pid == 0) {
+            // Ends with the test process even if that dies without cleaning up; a program left behind would
+            // keep the test's output open and hold ctest.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             // The program's state file, if it wrote one, stays in the scratch folder.
             if (chdir(_dir.c_str()) != 0 || !std::freopen(_output.c_str(), "w", stdout)) _exit(99);
             if (server == XServer::kNone) unsetenv("DISPLAY");
@@ -166,9 +170,17 @@ TEST_F(HostApp, WindowIsTitledCentredAndSized) {
     EXPECT_EQ(created[1], "render") << "the first frame renders before the first update";
 }
 
-// The pixel at (x, y) of the window as 0xRRGGBB.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The pixel at (x, y) of the window as 0xRRGGBB; 0xFFFFFFFF if the server cannot give it (its default
+// error handler would end the test process instead).
 unsigned long PixelAt(Display* display, Window window, int x, int y) {
+    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (!image) return 0xFFFFFFFFul;
     const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
     XDestroyImage(image);
