@@ -12,8 +12,8 @@ endforeach()
 file(COPY ${ZW_WINDOWS_DLLS} DESTINATION ${ZW_BIN_DIR})
 
 # The game is a desktop program: started from the desktop it opens no console window (its reports on
-# standard output still reach a file or pipe it is started with). The release zip holds the game, its DLLs and
-# its data folder under one top folder.
+# standard output still reach a file or pipe it is started with). The release zip holds the game, its
+# DLLs and its data folder under one top folder.
 if(TARGET zarrowind)
   set_target_properties(zarrowind PROPERTIES WIN32_EXECUTABLE ON)
   set(ZW_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package/zarrowind)

@@ -30,6 +30,7 @@ void WriteFile(const std::string& path, const std::string& contents) {
     out << contents;
 }
 
+// No process id in the name: a death-test child runs SetUp again and must find the parent's files.
 std::string TempPath(const char* name) {
     return ::testing::TempDir() + "zw_debug_test_" + name;
 }
