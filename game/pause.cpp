@@ -1,0 +1,6 @@
+// game/pause.cpp: placeholder bodies until this unit is built; every operation does nothing.
+#include "game/app.h"
+
+int c_MyApp::p_PauseMenu() {
+    return 0;
+}

@@ -1,0 +1,108 @@
+// tests/game/game_harness.cpp: starts the game the way the host's start routine does (collector lists,
+// vxInit, roots, vxMain, StartGame), with the GL calls recorded and OpenAL Soft's null backend.
+#include "tests/game/game_harness.h"
+
+#include <cstdlib>
+
+#include "framework/input.h"
+#include "runtime/gc.h"
+
+bool HarnessHost::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                               Array<bool> buttons) {
+    const FakePad& pad = pads[static_cast<std::size_t>(port)];
+    if (!pad.connected) return false;
+    for (int i = 0; i < 2; ++i) {
+        joyx[i] = pad.x[i];
+        joyy[i] = pad.y[i];
+        joyz[i] = pad.z[i];
+    }
+    for (int b = 0; b < 32; ++b) buttons[b] = pad.buttons[static_cast<std::size_t>(b)];
+    return true;
+}
+
+VxGlfwVideoMode* HarnessHost::GetGlfwDesktopMode() {
+    VxGlfwVideoMode* mode = new VxGlfwVideoMode();
+    mode->width = desktopWidth;
+    mode->height = desktopHeight;
+    mode->redBits = mode->greenBits = mode->blueBits = 8;
+    return mode;
+}
+
+GameHarness::GameHarness(int w, int h, const std::string& savedState) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    host.width = w;
+    host.height = h;
+    host.state = String::FromUtf8(savedState);
+    glfwGraphicsSeq = 1;
+    gc_init1();
+    vxInit();
+    gc_init2();
+    vxMain();
+    app = static_cast<c_MyApp*>(vx_app__app);
+    host.StartGame();
+    Render();
+}
+
+void GameHarness::Update(int count) {
+    for (int i = 0; i < count; ++i) {
+        host.now += stepMs;
+        host.UpdateGame();
+    }
+}
+
+void GameHarness::Render() {
+    gl.Clear();
+    host.RenderGame();
+}
+
+void GameHarness::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Update();
+        Render();
+    }
+}
+
+void GameHarness::FinishLoading() {
+    for (int i = 0; i < 20 && app->m_LoadStep > 0; ++i) Update();
+}
+
+void GameHarness::Press(int key) {
+    host.KeyEvent(VxEvent::KeyDown, key);
+}
+
+void GameHarness::Release(int key) {
+    host.KeyEvent(VxEvent::KeyUp, key);
+}
+
+void GameHarness::Type(int character) {
+    host.KeyEvent(VxEvent::KeyChar, character);
+}
+
+std::vector<DrawEntry> GameHarness::Entries() const {
+    std::vector<DrawEntry> out;
+    for (int at = 0; at + kDrawEntryFloats <= app->m_DrawLen; at += kDrawEntryFloats) {
+        DrawEntry e{};
+        for (int i = 0; i < kDrawEntryFloats; ++i) e.f[i] = app->m_DrawList[at + i];
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<DrawEntry> GameHarness::Images(int slot) const {
+    std::vector<DrawEntry> out;
+    for (const DrawEntry& e : Entries()) {
+        if (e.IsImage(slot)) out.push_back(e);
+    }
+    return out;
+}
+
+std::string GameHarness::GlyphText() const {
+    std::string text;
+    for (const DrawEntry& e : Images(app->m_FontSlot))
+        text += static_cast<char>(static_cast<int>(e.f[6]) + 32);
+    return text;
+}
+
+std::string GameHarness::SavedState() const {
+    return host.state.ToUtf8();
+}

@@ -1,0 +1,106 @@
+// tests/game/game_harness.h: the game on the real framework for tests: the real game object, input state,
+// drawing module and audio device (OpenAL Soft's null backend), the GL calls recorded instead of executed,
+// the game's real data folder, and a host whose clock, window size, joysticks and state file the test sets.
+// A test puts keys in, runs updates and reads m_DrawList (through Entries()), m_GameState and the fields.
+// One harness per test process: the game object is a process-wide singleton.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/app.h"
+#include "tests/gfx/gl_recorder.h"
+
+// One display-list entry, decoded.
+struct DrawEntry {
+    float f[kDrawEntryFloats];
+    float kind() const { return f[0]; }
+    bool IsImage(int slot) const { return f[0] == static_cast<float>(slot); }
+};
+
+// A joystick as the host reports it: two sticks (x, y, z) and 32 buttons.
+struct FakePad {
+    bool connected = false;
+    float x[2] = {0, 0};
+    float y[2] = {0, 0};
+    float z[2] = {0, 0};
+    std::array<bool, 32> buttons{};
+};
+
+class HarnessHost : public VxGlfwGame {
+  public:
+    int GetDeviceWidth() override { return width; }
+    int GetDeviceHeight() override { return height; }
+    int Millisecs() override { return now; }
+    void SetUpdateRate(int rate) override { updateRate = rate; }
+    String LoadState() override { return state; }
+    int SaveState(String text) override {
+        state = text;
+        ++saves;
+        return 0;
+    }
+    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                      Array<bool> buttons) override;
+    // Re-creating the window only changes the size the next update and render see.
+    void SetGlfwWindow(int w, int h, int, int, int, int, int, int, bool fullscreen) override {
+        width = w;
+        height = h;
+        isFullscreen = fullscreen;
+        ++windowsOpened;
+    }
+    VxGlfwVideoMode* GetGlfwDesktopMode() override;
+    bool KeyboardEnabled() const { return _keyboardEnabled; }
+
+    int width = 640;
+    int height = 480;
+    int now = 1000;
+    int updateRate = -1;
+    String state;
+    int saves = 0;
+    bool isFullscreen = false;
+    int windowsOpened = 0;
+    int desktopWidth = 1920;
+    int desktopHeight = 1080;
+    std::array<FakePad, 4> pads{};
+};
+
+class GameHarness {
+  public:
+    // Starts the game in a window of w x h with `savedState` in the state file. The first render follows
+    // at once, so the screen mapping is set before the first update.
+    explicit GameHarness(int w = 640, int h = 480, const std::string& savedState = "");
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // One update through the host (the clock moves on by `stepMs` first), optionally followed by a render.
+    void Update(int count = 1);
+    void Render();
+    // Updates, each followed by a render, as the host's loop would run them at 60 per second.
+    void Frames(int count);
+    // Runs updates until the loader has finished (at most 20).
+    void FinishLoading();
+
+    void Press(int key);
+    void Release(int key);
+    void Type(int character);
+    void Suspend() { host.SuspendGame(); }
+    void Resume() { host.ResumeGame(); }
+    void Resize(int w, int h) {
+        host.width = w;
+        host.height = h;
+    }
+
+    // The recorded display list of the last update.
+    std::vector<DrawEntry> Entries() const;
+    // Image entries of `slot`, in order.
+    std::vector<DrawEntry> Images(int slot) const;
+    // The frames of the font's glyph entries, as characters (frame + 32), in order.
+    std::string GlyphText() const;
+    std::string SavedState() const;
+
+    HarnessHost host;
+    GlRecorder gl;
+    c_MyApp* app = nullptr;
+    int stepMs = 16;
+};
