@@ -25,13 +25,21 @@ struct is_array_handle<Array<T>> : std::true_type {};
 // zero: null references, 0, 0.0, false, or the empty string.
 template <class T>
 class Array {
+    // int, float and bool are zero when all their bytes are: their arrays are taken zeroed from the
+    // system and their elements are never constructed one by one.
+    static constexpr bool kZeroedBlock = std::is_arithmetic_v<T>;
+
 public:
     class Rep : public gc_object {
     public:
         // The shared empty representation.
         Rep() : length(0) {}
+        // Arithmetic elements sit in a block that is zero already (see allocate); writing them would
+        // touch every page of a large array.
         explicit Rep(int n) : length(n) {
-            for (int i = 0; i < n; ++i) ::new (static_cast<void*>(data() + i)) T();
+            if constexpr (!kZeroedBlock) {
+                for (int i = 0; i < n; ++i) ::new (static_cast<void*>(data() + i)) T();
+            }
         }
         ~Rep() override {
             // The shared empty representation has no elements. Saying so keeps its destruction at exit
@@ -74,7 +82,8 @@ private:
         if (length <= 0) return &nullRep;
         const std::size_t bytes = sizeof(Rep) + static_cast<std::size_t>(length) * sizeof(T);
         if (bytes > static_cast<std::size_t>(kGcMaxObjectBytes)) dbg_error("Array too large");
-        return ::new (gc_object_alloc(static_cast<int>(bytes))) Rep(length);
+        const int size = static_cast<int>(bytes);
+        return ::new (kZeroedBlock ? gc_object_alloc_zeroed(size) : gc_object_alloc(size)) Rep(length);
     }
 };
 

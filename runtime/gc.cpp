@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -80,12 +81,13 @@ void splice_to_tail(gc_object* from, gc_object* to) {
     make_empty(from);
 }
 
-void* take_system_block(int size) {
-    void* block = std::malloc(static_cast<std::size_t>(size));
-    if (!block) {
-        std::fputs("Out of memory\n", stderr);
-        std::abort();
-    }
+// A block the system refuses is a runtime error, as for strings: the program sees it like any other.
+// A zeroed block comes from calloc, which takes large blocks as fresh pages that are zero already and
+// left untouched until written.
+void* take_system_block(int size, bool zeroed) {
+    const std::size_t bytes = static_cast<std::size_t>(size);
+    void* block = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
+    if (!block) dbg_error("Out of memory");
     return block;
 }
 
@@ -98,13 +100,14 @@ void release_block(void* block, int size) {
     }
 }
 
-void* take_block(int size) {
+void* take_block(int size, bool zeroed) {
     if (size <= kLargestCachedSize && gc_cache[size / 8]) {
         CachedBlock* entry = gc_cache[size / 8];
         gc_cache[size / 8] = entry->next;
+        if (zeroed) std::memset(static_cast<void*>(entry), 0, static_cast<std::size_t>(size));
         return entry;
     }
-    return take_system_block(size);
+    return take_system_block(size, zeroed);
 }
 
 // The deleting destructor of a dead object: runs its destructor and returns its memory.
@@ -161,6 +164,17 @@ std::int64_t incremental_target() {
     return gc_new_bytes + product / kGcCycleBytes;
 }
 
+void* alloc_object_block(int size, bool zeroed) {
+    if (size <= 0 || size > kGcMaxObjectBytes) dbg_error("Managed object too large");
+    size = round_up_to_8(size);
+    gc_new_bytes += size;
+    destroy_dead_objects(size);
+    if (g_pendingCount == kMaxPending) dbg_error("Too many managed objects under construction");
+    void* block = take_block(size, zeroed);
+    g_pending[g_pendingCount++] = {block, size};
+    return block;
+}
+
 }  // namespace
 
 // The header: linking a fresh block, or recognising a static object.
@@ -195,16 +209,9 @@ void gc_object::operator delete(void* block) {
     std::abort();
 }
 
-void* gc_object_alloc(int size) {
-    if (size <= 0 || size > kGcMaxObjectBytes) dbg_error("Managed object too large");
-    size = round_up_to_8(size);
-    gc_new_bytes += size;
-    destroy_dead_objects(size);
-    if (g_pendingCount == kMaxPending) dbg_error("Too many managed objects under construction");
-    void* block = take_block(size);
-    g_pending[g_pendingCount++] = {block, size};
-    return block;
-}
+void* gc_object_alloc(int size) { return alloc_object_block(size, false); }
+
+void* gc_object_alloc_zeroed(int size) { return alloc_object_block(size, true); }
 
 void gc_ext_malloced(int bytes) { gc_ext_new_bytes.fetch_add(bytes); }
 

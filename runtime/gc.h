@@ -61,7 +61,11 @@ extern std::atomic<std::int64_t> gc_ext_new_bytes;  // memory taken outside the 
 
 // Takes a block of at least `size` bytes for a managed object; the caller constructs a gc_object-derived
 // object in place at the block's start, and that constructor links it into the unmarked list.
+// A block the system refuses is a runtime error ("Out of memory"), never a null result.
 void* gc_object_alloc(int size);
+// The same with every byte of the block zero. Large blocks come straight from the system as fresh pages,
+// which cost neither resident memory nor time until they are written.
+void* gc_object_alloc_zeroed(int size);
 // Reports memory allocated outside the collector on the program's behalf (decoded images, sounds).
 // Safe to call from any thread.
 void gc_ext_malloced(int bytes);

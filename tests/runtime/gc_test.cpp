@@ -3,7 +3,16 @@
 // pace marking by allocation, and never touch the shared empty arrays.
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "gc_test_support.h"
+#include "tests/exit_status.h"
 
 namespace {
 
@@ -112,6 +121,19 @@ TEST_F(CollectorTest, DroppedObjectsAreSweptThenDestroyedByLaterAllocationsOfThe
     new Probe();
     EXPECT_TRUE(Destroyed(ids[1]));
     EXPECT_EQ(gc_free_bytes, 0);
+}
+
+TEST_F(CollectorTest, ANumberArrayInAReusedCacheBlockStartsAtZero) {
+    const void* block = nullptr;
+    {
+        Array<int> dropped(4);
+        for (int i = 0; i < 4; ++i) dropped[i] = -1;
+        block = dropped.rep;
+    }
+    FinishCycle();
+    Array<int> fresh(4);  // pays for the dead array and takes its block back from the cache
+    ASSERT_EQ(static_cast<const void*>(fresh.rep), block);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(fresh[i], 0) << i;
 }
 
 TEST_F(CollectorTest, FindObjectAnswersOnlyForLiveObjects) {
@@ -247,6 +269,54 @@ TEST_F(CollectorTest, EmptyArraysAreNeverQueuedMarkedSweptOrFreed) {
     ExpectUntouchedEmptyArray<String>("String");
     ExpectUntouchedEmptyArray<Probe*>("Probe*");
 }
+
+// [SECTION] Allocation failure
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// A managed object far larger than the address space the child process is left with.
+struct HugeObject : Object {
+    char bytes[1 << 30];
+};
+
+// In a death-test child: leaves the process 256 MiB of address space beyond what it uses, sends the
+// runtime error's report to standard error where the death test reads it, and gives the debugger stop
+// no input, so it ends the process with status -1.
+void LimitAddressSpaceAndRedirect() {
+    constexpr rlim_t kHeadroom = rlim_t{256} << 20;
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm || std::fscanf(statm, "%ld", &pages) != 1) std::abort();
+    std::fclose(statm);
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit limit = {used + kHeadroom, used + kHeadroom};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::abort();
+    if (!std::freopen("/dev/null", "rb", stdin)) std::abort();
+    if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) std::abort();
+}
+
+struct RefusedAllocation {
+    const char* name;
+    void (*allocate)();
+};
+const RefusedAllocation kRefusedAllocations[] = {
+    {"an object", [] { new HugeObject(); }},
+    {"an int array (zeroed block)", [] { Array<int> ints(400 << 20); }},
+    {"a reference array", [] { Array<Object*> refs(200 << 20); }},
+    {"a string array", [] { Array<String> strings(200 << 20); }},
+};
+
+TEST(AllocationFailure, EveryManagedAllocationTheSystemRefusesIsARuntimeError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const RefusedAllocation& c : kRefusedAllocations) {
+        EXPECT_EXIT(
+            {
+                LimitAddressSpaceAndRedirect();
+                c.allocate();
+            },
+            ::testing::ExitedWithCode(zwtest::kExitMinusOne), "Korvex Runtime Error : Out of memory\n")
+            << c.name;
+    }
+}
+#endif
 
 // [SECTION] Array contents and Object defaults
 TEST(ArrayContents, NewArraysAreZeroAndCopiesShareTheRepresentation) {
