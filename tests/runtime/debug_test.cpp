@@ -5,12 +5,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "runtime/runtime.h"
 #include "tests/exit_status.h"
+#include "tests/temp_folder.h"
+#include "tests/test_env.h"
 
 namespace {
 
@@ -30,9 +33,16 @@ void WriteFile(const std::string& path, const std::string& contents) {
     out << contents;
 }
 
-// No process id in the name: a death-test child runs SetUp again and must find the parent's files.
+// Scratch names carry the test process's id, so two runs of the suite at once never share them. A
+// death-test child is a new process that runs SetUp again: it takes its parent's prefix from the
+// environment, where the parent left it.
+constexpr char kScratchVariable[] = "ZW_DEBUG_TEST_SCRATCH";
+
 std::string TempPath(const char* name) {
-    return ::testing::TempDir() + "zw_debug_test_" + name;
+    const char* inherited = std::getenv(kScratchVariable);
+    const std::string prefix = inherited ? inherited : zwtest::ScratchPath("zw_debug_test", "");
+    if (!inherited) zwtest::SetEnv(kScratchVariable, prefix.c_str());
+    return prefix + name;
 }
 
 // [SECTION] Output
@@ -87,6 +97,11 @@ class ProcessEndTest : public ::testing::Test {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         inPath_ = TempPath("stdin");
         outPath_ = TempPath("stdout");
+        std::remove(outPath_.c_str());
+    }
+    // Runs in the parent only: a death-test child ends inside its test.
+    void TearDown() override {
+        std::remove(inPath_.c_str());
         std::remove(outPath_.c_str());
     }
     void RedirectChild() const {
