@@ -177,12 +177,14 @@ int c_MyApp::p_FullscreenFlip() {
 
 namespace {
 
-// Renders or updates per second: an instantaneous figure and one smoothed over about ten calls.
+// Renders or updates per second: an instantaneous figure and one smoothed over about ten calls. The
+// smoothed figure keeps nine tenths of its distance to the instantaneous one, truncated towards it: a
+// plain integer average (now + 9 * smoothed) / 10 would stall below a steady rate (at 51 for 60).
 void MeterRate(int& lastMs, int& now, int& smoothed) {
     const int ms = vx_app_Millisecs();
     if (ms - lastMs >= 1) {
         now = 1000 / (ms - lastMs);
-        smoothed = (now + 9 * smoothed) / 10;
+        smoothed = now - (now - smoothed) * 9 / 10;
     }
     lastMs = vx_app_Millisecs();
 }

@@ -36,3 +36,104 @@ TEST(FrameFlow, VirtualScreenCoversTheWholeWindowForEveryShape) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kF1 = 112;
+constexpr int kF2 = 113;
+constexpr int kEscape = 27;
+
+void Tap(GameHarness& game, int key) {
+    game.Press(key);
+    game.Update();
+    game.Release(key);
+    game.Update();
+}
+
+TEST(FrameFlow, FunctionKeysToggleDebugLineAndHud) {
+    GameHarness game;
+    game.FinishLoading();
+    Tap(game, kF1);
+    EXPECT_EQ(vx_Quillfen_DebugMode, 1);
+    Tap(game, kF1);
+    EXPECT_EQ(vx_Quillfen_DebugMode, 0) << "pressing F1 twice leaves the debug line off";
+    Tap(game, kF2);
+    EXPECT_EQ(game.app->m_HideHUD, 1);
+}
+
+TEST(FrameFlow, BackHeldWhileOptionsOpenSetsTheLatchUntilEveryKeyIsReleased) {
+    GameHarness game;
+    game.FinishLoading();
+    game.app->m_OptionsOpen = 1;
+    game.Press(kEscape);
+    game.Update();
+    EXPECT_EQ(game.app->m_KeyLatch, 1);
+    game.app->m_OptionsOpen = 0;
+    game.app->m_OptionsFade = 0;
+    game.Update();
+    EXPECT_EQ(game.app->m_KeyLatch, 1) << "still held";
+    game.Release(kEscape);
+    game.Update();
+    EXPECT_EQ(game.app->m_KeyLatch, 0);
+}
+
+TEST(FrameFlow, ResizingRestartsTheLoaderOnTheNextRender) {
+    GameHarness game;
+    game.FinishLoading();
+    ASSERT_EQ(game.app->m_LoadStep, 0);
+    game.Resize(1024, 768);
+    game.Update();
+    EXPECT_EQ(game.app->m_LoadStep, 0) << "the update does not look at the size";
+    game.Render();
+    EXPECT_EQ(game.app->m_LoadStep, 1);
+    EXPECT_EQ(game.app->m_LastDevWidth, 1024);
+}
+
+TEST(FrameFlow, SuspendingARunningGamePausesItSlowsUpdatesAndSaves) {
+    GameHarness game;
+    game.FinishLoading();
+    game.app->m_GameState = kStateGame;
+    game.Suspend();
+    EXPECT_EQ(game.app->m_Paused, 1);
+    EXPECT_EQ(game.app->m_PauseDir, 1);
+    EXPECT_EQ(game.app->m_PauseSlide, 240);
+    EXPECT_EQ(game.host.updateRate, 5);
+    EXPECT_FALSE(game.host.KeyboardEnabled());
+    game.Resume();
+    EXPECT_EQ(game.host.updateRate, 60);
+    EXPECT_EQ(game.app->m_Paused, 1) << "a running game comes back paused";
+}
+
+TEST(FrameFlow, SuspendingOnTheMenuLeavesNothingPaused) {
+    GameHarness game;
+    game.FinishLoading();
+    game.Suspend();
+    EXPECT_EQ(game.app->m_Paused, 0);
+    EXPECT_EQ(game.app->m_PauseSlide, 0);
+}
+
+TEST(FrameFlow, UpdateAndRenderRatesAreMeasuredFromTheClock) {
+    GameHarness game;
+    game.stepMs = 20;
+    for (int i = 0; i < 60; ++i) game.Frames(1);
+    EXPECT_EQ(game.app->m_UpdateFPSNow, 50);
+    EXPECT_EQ(game.app->m_UpdateFPS, 50) << "the smoothed rate settles on a steady rate";
+    EXPECT_EQ(game.app->m_RenderFPSNow, 50);
+    EXPECT_EQ(game.app->m_RenderFPS, 50);
+    game.stepMs = 40;
+    game.Frames(60);
+    EXPECT_EQ(game.app->m_UpdateFPS, 25) << "and follows it down";
+}
+
+TEST(FrameFlow, F4EndsTheProgramWithStatusZero) {
+    GameHarness game;
+    game.FinishLoading();
+    EXPECT_EXIT(
+        {
+            game.Press(115);
+            game.Update();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
