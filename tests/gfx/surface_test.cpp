@@ -16,6 +16,12 @@
 
 namespace {
 
+// The bytes of a string literal, its terminating zero left out.
+template <std::size_t N>
+std::vector<unsigned char> Text(const char (&text)[N]) {
+    return std::vector<unsigned char>(text, text + N - 1);
+}
+
 class SurfaceTest : public ::testing::Test {
   protected:
     void SetUp() override { glfwGraphicsSeq = 1; }
@@ -263,6 +269,12 @@ TEST_F(SurfaceTest, UnloadableFilesGiveNoSurfaceAndNoGlCall) {
         WriteBytes("empty.png", {}),
         // Decodable, but wider than any texture: refused before the decoder allocates for it.
         WritePng("too_wide.png", 16385, 1, 1, std::vector<unsigned char>(16385, 1)),
+        WriteBytes("signature_only.png", Text("\x89PNG\r\n\x1a\n")),
+        // Other formats stb_image knows are never decoded: a whole PNM image it would read, and the head of
+        // a run-length HDR image cut short, on which it loops forever.
+        WriteBytes("pixmap.png", Text("P6\n2 1\n255\n\x01\x02\x03\x04\x05\x06")),
+        WriteBytes("radiance.png", Text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 10 +X 12\n"
+                                        "\x02\x02\x00\x0c\x0c\x8c\x00\x8c\x00\x8c\x00\x8c\x00")),
     };
     for (const std::string& path : paths) {
         gl.Clear();
