@@ -28,6 +28,14 @@ VxGlfwVideoMode* HarnessHost::GetGlfwDesktopMode() {
     return mode;
 }
 
+String HarnessHost::PathToFilePath(String path) {
+    static const String kDataScheme("korvex://data/");
+    opened.push_back(path.ToUtf8());
+    if (!dataFolder.empty() && path.Find(kDataScheme) == 0)
+        return String::FromUtf8(dataFolder) + "/" + path.Slice(kDataScheme.Length());
+    return VxGlfwGame::PathToFilePath(path);
+}
+
 GameHarness::GameHarness(int w, int h, const std::string& savedState) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     host.width = w;

@@ -50,6 +50,9 @@ class HarnessHost : public VxGlfwGame {
         ++windowsOpened;
     }
     VxGlfwVideoMode* GetGlfwDesktopMode() override;
+    // Records the framework path of every file the game opens; with `dataFolder` set, the data files
+    // come from that folder instead of the one beside the test program.
+    String PathToFilePath(String path) override;
     bool KeyboardEnabled() const { return _keyboardEnabled; }
 
     int width = 640;
@@ -63,6 +66,8 @@ class HarnessHost : public VxGlfwGame {
     int desktopWidth = 1920;
     int desktopHeight = 1080;
     std::array<FakePad, 4> pads{};
+    std::vector<std::string> opened;
+    std::string dataFolder;
 };
 
 class GameHarness {
