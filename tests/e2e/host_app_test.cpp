@@ -3,20 +3,12 @@
 // the process ends. Needs DISPLAY (the test command starts Xvfb, without a window manager); keys go through
 // xdotool, the close button's request through Xlib.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/e2e/app_process.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/Xlib.h>
@@ -26,92 +18,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::chrono::seconds kPatience{20};
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+using e2e::Shell;
 
 // The host test program, started with its standard output in a file of its own.
-class AppProcess {
+class AppProcess : public e2e::AppProcess {
   public:
     enum class XServer { kInherited, kNone };
-    explicit AppProcess(XServer server = XServer::kInherited) {
-        char dir[] = "/tmp/zw_host_app_XXXXXX";
-        _dir = mkdtemp(dir);
-        _output = _dir + "/stdout.txt";
-        _pid = fork();
-        if (_pid == 0) {
-            // Ends with the test process even if that dies without cleaning up; a program left behind would
-            // keep the test's output open and hold ctest.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            // The program's state file, if it wrote one, stays in the scratch folder.
-            if (chdir(_dir.c_str()) != 0 || !std::freopen(_output.c_str(), "w", stdout)) _exit(99);
-            if (server == XServer::kNone) unsetenv("DISPLAY");
-            execl(ZW_HOST_APP, ZW_HOST_APP, static_cast<char*>(nullptr));
-            _exit(98);
-        }
-    }
-    ~AppProcess() {
-        if (_pid > 0 && !_exited) {
-            kill(_pid, SIGKILL);
-            waitpid(_pid, nullptr, 0);
-        }
-        std::remove(_output.c_str());
-        rmdir(_dir.c_str());
-    }
-
-    std::vector<std::string> Lines() const {
-        std::ifstream in(_output);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    std::string Output() const {
-        std::ostringstream all;
-        all << std::ifstream(_output).rdbuf();
-        return all.str();
-    }
-    bool WaitForLine(const std::string& want) const {
-        for (const auto end = Clock::now() + kPatience; Clock::now() < end;) {
-            for (const std::string& line : Lines()) {
-                if (line == want) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    // The exit status, or -1000 if the process did not end in time.
-    int WaitForExit() {
-        for (const auto end = Clock::now() + kPatience; Clock::now() < end;) {
-            int status = 0;
-            if (waitpid(_pid, &status, WNOHANG) == _pid) {
-                _exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1000;
-    }
-    // The program's window, found by its title once it is shown (it is placed before that), or 0.
-    Window FindWindow() const {
-        const std::string id = Shell("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                                     std::to_string(_pid) + " --name '^Zarrowind$' 2>/dev/null | head -n 1");
-        return id.empty() ? 0 : std::strtoul(id.c_str(), nullptr, 10);
-    }
-
-  private:
-    pid_t _pid = -1;
-    bool _exited = false;
-    std::string _dir;
-    std::string _output;
+    explicit AppProcess(XServer server = XServer::kInherited)
+        : e2e::AppProcess(ZW_HOST_APP, e2e::AppOptions{server == XServer::kInherited, "", {}}) {}
+    Window FindWindow() const { return e2e::AppProcess::FindWindow(); }
 };
 
 class HostApp : public ::testing::Test {
