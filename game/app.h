@@ -103,6 +103,41 @@ constexpr int kImgMenu = 99;
 // Degrees to radians, as a 32-bit float (the framework's D2R).
 constexpr float kD2R = 0.0174532925f;
 
+// World records (game/gameplay.cpp and game/effects.cpp write them; scores, menus and tests read them).
+// m_Player slots during a game.
+constexpr int kPlayerX = 1;  // centre of the player's picture, world pixels
+constexpr int kPlayerY = 2;
+constexpr int kPlayerSpeedX = 3;
+constexpr int kPlayerSpeedY = 4;       // down positive
+constexpr int kPlayerGroundTimer = 7;  // 4 on a block, minus 1 per update; jumps while above 0
+constexpr int kPlayerJumpLatch = 8;    // 1 from a jump until the jump key is released
+constexpr int kWormDirection = 10;     // 0 none, 1 up, 2 right, 3 down, 4 left
+constexpr int kWormHeadX = 11;         // in blocks
+constexpr int kWormHeadY = 12;
+constexpr int kWormSteps = 13;
+constexpr int kWormPreviousDirection = 14;
+constexpr int kWormStepTimer = 15;  // updates until the next step
+constexpr int kWormStepInterval = 16;
+constexpr int kPlayerRunPhase = 17;
+constexpr int kWormVerticalRun = 19;
+constexpr int kPlayerDeath = 22;  // 0 while alive, then updates since the death
+constexpr int kTrackLength = 30;
+// Fields of the 10-float records of m_Grid, m_Objects and m_Particles.
+constexpr int kFieldKind = 0;  // 0 is a free record
+constexpr int kFieldX = 1;
+constexpr int kFieldY = 2;
+constexpr int kGridLife = 3;     // the head gets the track length; every step lowers it by 1
+constexpr int kFieldSpeedX = 3;  // objects (an enemy's leftward speed) and particles
+constexpr int kFieldSpeedY = 4;
+constexpr int kParticleLife = 7;
+constexpr int kParticleColour = 8;
+constexpr int kParticleFrame = 9;  // for a floating number: the number
+// Object kinds and the records a game uses.
+constexpr int kObjectGem = 1;
+constexpr int kObjectEnemy = 2;
+constexpr int kObjectRecords = 101;
+constexpr int kParticleNumber = 99;
+
 // [SECTION] The game object
 
 class c_MyApp : public c_App {
