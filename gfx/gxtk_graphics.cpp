@@ -90,6 +90,7 @@ int gxtkGraphics::BeginRender() {
 
     gfx_gl.Enable(gl::kBlend);
     gfx_gl.BlendFunc(gl::kOne, gl::kOneMinusSrcAlpha);
+    blendMode = 0;
     gfx_gl.Disable(gl::kTexture2D);
     batchCount = 0;
     return 1;
@@ -130,7 +131,11 @@ int gxtkGraphics::SetColor(float r, float g, float b) {
     return 0;
 }
 
+// Only a real change of mode ends the batch: callers that set the mode before every primitive (the game's
+// render pass does) keep their quads in one draw call.
 int gxtkGraphics::SetBlend(int mode) {
+    if (mode == blendMode) return 0;
+    blendMode = mode;
     Flush();
     gfx_gl.BlendFunc(gl::kOne, mode == kBlendAdditive ? gl::kOne : gl::kOneMinusSrcAlpha);
     return 0;

@@ -2,7 +2,8 @@
 // OpenGL 1.1 draw calls over one client-side vertex array; colour and the 2D matrix are applied on the CPU
 // as vertices are written. Textures belong to gxtkSurface; the buffer swap belongs to the host.
 // Invariant: a batch holds primitives of one vertex count (its kind) and one surface only; it is drawn by
-// Flush and dropped undrawn only by Cls. Colour and matrix changes never flush; blend and scissor do.
+// Flush and dropped undrawn only by Cls. Colour and matrix changes never flush; a change of blend mode and
+// every scissor do.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,7 @@ class gxtkGraphics final : public Object {
     float alpha = 0.0f;
     float matrix[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};  // a, b, c, d, tx, ty
     bool transformed = false;
+    int blendMode = 0;  // the mode of BlendFunc since the last BeginRender
     BatchVertex vertexBuffer[kBatchVertices];
     std::uint16_t quadIndexTable[kQuadIndices];
     int batchKind = 0;

@@ -245,12 +245,16 @@ TEST_F(BatcherTest, ColourIsPremultipliedIntoEachVertexAsBytesRGBA) {
 }
 
 TEST_F(BatcherTest, ColourAndMatrixChangesNeverFlushButBlendChangesDo) {
+    device->SetBlend(0);
     device->DrawRect(0, 0, 1, 1);
     device->SetColor(1, 2, 3);
+    device->SetBlend(0);
     device->SetAlpha(0.25f);
     device->SetMatrix(2, 0, 0, 2, 5, 5);
     device->DrawRect(0, 0, 1, 1);
     EXPECT_TRUE(gl.Draws().empty());
+    device->SetBlend(1);
+    device->DrawRect(0, 0, 1, 1);
     device->SetBlend(1);
     device->DrawRect(0, 0, 1, 1);
     device->SetBlend(0);
@@ -261,6 +265,7 @@ TEST_F(BatcherTest, ColourAndMatrixChangesNeverFlushButBlendChangesDo) {
     EXPECT_EQ(blends[0].args, (std::vector<double>{gl::kOne, gl::kOne}));
     EXPECT_EQ(blends[1].args, (std::vector<double>{gl::kOne, gl::kOneMinusSrcAlpha}));
     EXPECT_EQ(gl.Draws()[0].args[1], 12);
+    EXPECT_EQ(gl.Draws()[1].args[1], 12) << "setting the mode in force again does not flush";
 }
 
 TEST_F(BatcherTest, ScissorTurnsOffForTheWholeWindowAndFlipsTheOriginOtherwise) {
