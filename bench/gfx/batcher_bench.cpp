@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/counting_gl.h"
 #include "framework/app.h"
 #include "framework/graphics.h"
 #include "gfx/gl_calls.h"
@@ -14,39 +15,6 @@ namespace {
 constexpr int kAtlas = 256;
 constexpr int kCell = 16;
 constexpr int kCells = (kAtlas / kCell) * (kAtlas / kCell);
-
-long g_drawCalls = 0;
-
-// Every entry does nothing; draws are counted.
-const GlCalls kCountingGl = {
-    [](int, int, int, int) {},
-    [](unsigned) {},
-    [] {},
-    [](double, double, double, double, double, double) {},
-    [](unsigned) {},
-    [](int, unsigned, int, const void*) {},
-    [](int, unsigned, int, const void*) {},
-    [](int, unsigned, int, const void*) {},
-    [](unsigned) {},
-    [](unsigned) {},
-    [](unsigned, unsigned) {},
-    [](int, int, int, int) {},
-    [](float, float, float, float) {},
-    [](unsigned) {},
-    [](unsigned, int, int) { ++g_drawCalls; },
-    [](unsigned, int, unsigned, const void*) { ++g_drawCalls; },
-    [](int n, unsigned* t) {
-        for (int i = 0; i < n; ++i) t[i] = 1;
-    },
-    [](int, const unsigned*) {},
-    [](unsigned, unsigned) {},
-    [](unsigned, unsigned, int) {},
-    [](unsigned, int, int, int, int, int, unsigned, unsigned, const void*) {},
-    [](unsigned, int, int, int, int, int, unsigned, unsigned, const void*) {},
-    [](unsigned, int) {},
-    [](int, int, int, int, unsigned, unsigned, void*) {},
-    [] { return 0u; },
-};
 
 class BenchHost : public VxGlfwGame {
   public:

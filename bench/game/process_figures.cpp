@@ -1,0 +1,177 @@
+// bench/game/process_figures.cpp: the game measured from outside, as a player's machine runs it: the time
+// from starting the process to its first drawn frame on the screen, its resident memory once loaded, and
+// its peak resident memory while a game is played (Space on the title menu starts the selected mode).
+// Needs DISPLAY (Xvfb) and xdotool; sound goes to OpenAL Soft's null backend. Prints one line per figure.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: Xlib defines macros that clash with other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The top-level window whose _NET_WM_PID is `pid`, or 0.
+Window WindowOf(Display* display, pid_t pid) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == 0) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &value) == Success &&
+            value) {
+            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid)
+                found = children[i];
+            XFree(value);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Whether the window shows anything but black.
+bool ShowsAFrame(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool drawn = false;
+    for (int y = 0; y < attributes.height && !drawn; y += 4) {
+        for (int x = 0; x < attributes.width && !drawn; x += 4)
+            drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+    }
+    XDestroyImage(image);
+    return drawn;
+}
+
+// A field of /proc/PID/status in kB, or -1.
+long StatusKb(pid_t pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    }
+    return -1;
+}
+
+pid_t StartGame(const std::string& folder) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(99);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        execl(ZW_GAME, ZW_GAME, static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    return pid;
+}
+
+void StopGame(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+struct Run {
+    double firstFrameMs = -1;
+    long loadedRssKb = -1;
+    long playPeakKb = -1;
+    long playRssKb = -1;
+};
+
+Run MeasureOnce(Display* display, const std::string& folder, bool play) {
+    Run run;
+    const auto start = Clock::now();
+    const pid_t pid = StartGame(folder);
+    const auto deadline = start + std::chrono::seconds(20);
+    Window window = 0;
+    while (Clock::now() < deadline) {
+        if (!window) window = WindowOf(display, pid);
+        if (window && ShowsAFrame(display, window)) {
+            run.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (run.firstFrameMs >= 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        run.loadedRssKb = StatusKb(pid, "VmRSS");
+        if (play) {
+            const std::string id = std::to_string(window);
+            std::system(
+                ("xdotool windowfocus --sync " + id + " keydown space sleep 0.2 keyup space").c_str());
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            run.playPeakKb = StatusKb(pid, "VmHWM");
+            run.playRssKb = StatusKb(pid, "VmRSS");
+        }
+    }
+    StopGame(pid);
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::puts("process_figures: no X display (set DISPLAY, e.g. under Xvfb)");
+        return 1;
+    }
+    XSetErrorHandler(IgnoreXError);
+    char dir[] = "/tmp/zw_figures_XXXXXX";
+    const std::string folder = mkdtemp(dir);
+
+    std::vector<double> firstFrame, loaded, peak, playing;
+    for (int i = 0; i < runs; ++i) {
+        const Run run = MeasureOnce(display, folder, i == 0);
+        if (run.firstFrameMs < 0) {
+            std::puts("process_figures: the game showed no frame within 20 s");
+            return 1;
+        }
+        firstFrame.push_back(run.firstFrameMs);
+        loaded.push_back(static_cast<double>(run.loadedRssKb));
+        if (run.playPeakKb >= 0) {
+            peak.push_back(static_cast<double>(run.playPeakKb));
+            playing.push_back(static_cast<double>(run.playRssKb));
+        }
+    }
+    std::printf("start to first frame: median %.1f ms, min %.1f ms over %d runs\n", Median(firstFrame),
+                *std::min_element(firstFrame.begin(), firstFrame.end()), runs);
+    std::printf("resident memory 2 s after start (level 1, loaded): median %.1f MB\n",
+                Median(loaded) / 1024.0);
+    if (!peak.empty())
+        std::printf("during play (10 s of a game): peak %.1f MB, resident %.1f MB\n", peak[0] / 1024.0,
+                    playing[0] / 1024.0);
+    std::system(("rm -rf '" + folder + "'").c_str());
+    XCloseDisplay(display);
+    return 0;
+}
