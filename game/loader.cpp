@@ -1,27 +1,301 @@
-// game/loader.cpp: placeholder bodies until this unit is built; every operation does nothing.
+// game/loader.cpp: loading the game's pictures and sound effects at the art level the window calls for,
+// one small group per update over 14 steps, and the loading screen drawn meanwhile (rings, logo, text).
+// Music is not preloaded (game/sound.cpp loads each tune when it starts).
+// Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_ReserveSlot,
+// m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the window fill, and the display list.
+// Invariant: a file that cannot be loaded leaves its slot null and loading goes on; m_ImageInfo is
+// written either way.
+//
+// [SECTION] Art level and file names
+// [SECTION] Slots
+// [SECTION] The loader
+// [SECTION] The loading screen
+#include <algorithm>
+#include <cmath>
+
 #include "game/app.h"
 
-int c_MyApp::p_Reload() {
+namespace {
+
+// [SECTION] Art level and file names
+
+// Windows wider or taller than these get the art at twice or four times the resolution.
+constexpr int kLevel2Above = 630;
+constexpr int kLevel4Above = 1230;
+
+int ArtLevel(int deviceWidth, int deviceHeight) {
+    if (deviceWidth > kLevel4Above || deviceHeight > kLevel4Above) return 4;
+    if (deviceWidth > kLevel2Above || deviceHeight > kLevel2Above) return 2;
+    return 1;
+}
+
+// Higher-resolution art draws scaled down, so every picture keeps its size in virtual px.
+void ChooseArtLevel(c_MyApp* app) {
+    app->m_HDLevel = ArtLevel(vx_app_DeviceWidth(), vx_app_DeviceHeight());
+    app->m_ImageScale = 1.0f / static_cast<float>(app->m_HDLevel);
+}
+
+String ImageFileName(const String& base, int level) {
+    if (level == 2) return base + "-hd.png";
+    if (level == 4) return base + "-hd2.png";
+    return base + ".png";
+}
+
+// "sfx/" + the slot number with at least three digits + ".wav".
+constexpr int kSfxDigits = 3;
+String SoundFileName(int n) {
+    String digits(n);
+    while (digits.Length() < kSfxDigits) digits = String("0") + digits;
+    return String("sfx/") + digits + ".wav";
+}
+
+// Every picture of the game is drawn about its centre.
+constexpr int kCentred = c_Image::CentreHandle;
+
+// The game's picture files: slot, base name, nominal frame size and frame count. The files hold frames of
+// this size times the art level.
+struct ArtFile {
+    int slot;
+    const char* name;
+    int frameWidth, frameHeight, frames;
+};
+constexpr ArtFile kArt[] = {
+    {kImgGfx, "gfx", 20, 20, 36},           {kImgClouds, "clouds", 64, 32, 8},
+    {kImgBadges, "BadgesA", 64, 64, 64},    {kImgCircle, "common/circle", 256, 256, 4},
+    {kImgLight, "common/light", 32, 32, 4}, {kImgMakerLogo, "common/MakerLogo", 256, 256, 1},
+    {kImgDpad, "common/dpad", 32, 32, 16},  {kImgButtons, "common/Buttons", 64, 64, 16},
+    {kImgParts, "parts", 8, 8, 256},        {kImgIcons, "common/icons", 32, 32, 16},
+    {kImgLogo, "logo", 256, 128, 1},        {kImgMenu, "menu", 256, 256, 4},
+};
+static_assert(sizeof kArt / sizeof kArt[0] == 12, "twelve picture sheets besides the font");
+
+void LoadArt(c_MyApp* app, int slot) {
+    for (const ArtFile& art : kArt) {
+        if (art.slot == slot)
+            app->p_LoadImg(slot, String(art.name), art.frameWidth, art.frameHeight, art.frames, kCentred);
+    }
+}
+
+// The font: 128 square cells of this many nominal px, frame n showing character n + 32.
+constexpr const char* kFontFile = "fonts/shadow_font";
+constexpr int kFontCell = 16;
+constexpr int kFontGlyphs = 128;
+constexpr int kFontAdvance = 7;
+constexpr int kFontLineHeight = 10;
+
+// Sound slots the loader fills that no screen plays.
+constexpr int kSfxSlot1 = 1;
+constexpr int kSfxSlot95 = 95;
+
+constexpr int kReserveSize = 2048;
+
+bool IsImageSlot(int slot) {
+    return slot >= 0 && slot < kImageSlots;
+}
+
+void SetImageInfo(c_MyApp* app, int slot, int a, int b, int c) {
+    app->m_ImageInfo[slot * 3] = a;
+    app->m_ImageInfo[slot * 3 + 1] = b;
+    app->m_ImageInfo[slot * 3 + 2] = c;
+}
+
+}  // namespace
+
+// [SECTION] Slots
+
+int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frames, int flags) {
+    if (!IsImageSlot(slot)) return 0;
+    const String file = ImageFileName(name, m_HDLevel);
+    gc_assign(m_Images[slot], nullptr);
+    const int fw = frameWidth * m_HDLevel;
+    const int fh = frameHeight * m_HDLevel;
+    gc_assign(m_Images[slot], vx_graphics_LoadImage2(file, fw, fh, frames, flags));
+    SetImageInfo(this, slot, fw, fh, frames);
     return 0;
 }
-int c_MyApp::p_Loader() {
+
+int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
+    if (!IsImageSlot(slot)) return 0;
+    const String file = ImageFileName(name, m_HDLevel);
+    gc_assign(m_Images[slot], nullptr);
+    const int cell = kFontCell * m_HDLevel;
+    gc_assign(m_Images[slot], vx_graphics_LoadImage2(file, cell, cell, kFontGlyphs, kCentred));
+    // Text is laid out in virtual px: the metrics stay the same at every art level.
+    SetImageInfo(this, slot, advance, lineHeight, kFontGlyphs);
+    m_FontSlot = slot;
     return 0;
 }
-int c_MyApp::p_LoadImg(int, String, int, int, int, int) {
+
+// Nothing in the game draws a reserved image, and the loader's one (2048 x 2048) would cost 16 MiB of
+// texture memory for nothing, against a resident-memory budget of 90 MB. So no surface is made: the slot
+// stays empty (it draws nothing, like any image that failed to load) while its size and m_ReserveSlot
+// are recorded as for a real one.
+int c_MyApp::p_ReserveImg(int slot, int width, int height) {
+    if (!IsImageSlot(slot)) return 0;
+    gc_assign(m_Images[slot], nullptr);
+    SetImageInfo(this, slot, width, height, 1);
+    m_ReserveSlot = slot;
     return 0;
 }
-int c_MyApp::p_LoadFont(int, String, int, int) {
+
+int c_MyApp::p_LoadSFX(int n) {
+    // Sound slots are 0..99; any other number has nowhere to go.
+    if (n < 0 || n >= kSoundSlots) return 0;
+    gc_assign(m_Sounds[n], nullptr);
+    gc_assign(m_Sounds[n], vx_audio_LoadSound(SoundFileName(n)));
     return 0;
 }
-int c_MyApp::p_ReserveImg(int, int, int) {
-    return 0;
-}
-int c_MyApp::p_LoadSFX(int) {
-    return 0;
-}
-int c_MyApp::p_WaitStart(int) {
-    return 0;
-}
+
 int c_MyApp::p_BankLoad() {
+    return 0;
+}
+
+// [SECTION] The loader
+
+int c_MyApp::p_Reload() {
+    m_BackR = 0.0f;
+    m_BackG = 0.0f;
+    m_BackB = 0.0f;
+    m_BackAlpha = 1.0f;
+    ChooseArtLevel(this);
+    // The logo and the font first: the loading screen shows them from its first frame.
+    LoadArt(this, kImgMakerLogo);
+    p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
+    m_LoadStep = 1;
+    return 0;
+}
+
+// One step per update, at most two images and two sounds each, so the loading screen keeps moving.
+int c_MyApp::p_Loader() {
+    ChooseArtLevel(this);
+    switch (m_LoadStep) {
+        case 1:
+            LoadArt(this, kImgIcons);
+            p_LoadSFX(kSfxJingle);
+            p_ReserveImg(kImgReserved, kReserveSize, kReserveSize);
+            break;
+        case 2:
+            LoadArt(this, kImgButtons);
+            p_LoadSFX(kSfxSlot1);
+            break;
+        case 3:
+            LoadArt(this, kImgDpad);
+            p_LoadSFX(kSfxConfirm);
+            break;
+        case 4:
+            LoadArt(this, kImgMakerLogo);
+            // Once per run: a resize reloads the art but does not replay the jingle.
+            if (m_LogoJinglePlayed == 0) {
+                p_PlaySFX(kSfxJingle, 1.0f, 1.0f);
+                m_LogoJinglePlayed = 1;
+            }
+            break;
+        case 5:
+            p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
+            p_LoadSFX(kSfxMove);
+            break;
+        case 6:
+            LoadArt(this, kImgMenu);
+            LoadArt(this, kImgLogo);
+            p_LoadSFX(kSfxSlot95);
+            break;
+        case 7:
+            LoadArt(this, kImgBadges);
+            LoadArt(this, kImgParts);
+            break;
+        case 8:
+            LoadArt(this, kImgCircle);
+            LoadArt(this, kImgLight);
+            break;
+        case 9:
+            LoadArt(this, kImgGfx);
+            break;
+        case 10:
+            LoadArt(this, kImgClouds);
+            break;
+        case 11:
+            p_LoadSFX(kSfxJump);
+            p_LoadSFX(kSfxGem);
+            break;
+        case 12:
+            p_LoadSFX(kSfxHit);
+            p_LoadSFX(kSfxFall);
+            break;
+        case 13:
+            p_LoadSFX(kSfxGemAppears);
+            p_LoadSFX(kSfxEnemyAppears);
+            break;
+        default:
+            // Done: the screens run again from the next update.
+            m_LoadStep = 0;
+            p_WaitStart(1);
+            return 0;
+    }
+    m_LoadStep += 1;
+    p_WaitStart(1);
+    return 0;
+}
+
+// [SECTION] The loading screen
+
+namespace {
+
+// A ring of eleven ovals circling the screen's centre, fading in toward its head.
+struct Ring {
+    float r, g, b;
+    int angleOffset;  // degrees ahead of the spinner angle
+    float radius;     // of each oval
+    float distance;   // from the centre, as a share of the loader radius
+};
+constexpr Ring kInnerRing = {0.0f, 125.0f, 255.0f, 0, 16.0f, 0.45f};
+constexpr Ring kOuterRings[] = {
+    {255.0f, 125.0f, 0.0f, 120, 12.0f, 0.4f},
+    {255.0f, 125.0f, 0.0f, 240, 8.0f, 0.35f},
+};
+constexpr int kRingOvals = 11;
+constexpr int kRingStepDegrees = 4;
+constexpr int kSpinDegreesPerFrame = 3;
+
+constexpr float kLogoSize = 2.0f;
+constexpr float kLogoHeightShare = 0.48f;
+constexpr float kTextFromBottom = 32.0f;
+
+void DrawRing(c_MyApp* app, const Ring& ring, float cx, float cy) {
+    const float radius = static_cast<float>(app->m_LoaderRadius);
+    for (app->m_N = 0; app->m_N < kRingOvals; ++app->m_N) {
+        app->p_SetCol(ring.r, ring.g, ring.b, static_cast<float>(app->m_N) / 10.0f);
+        const float t =
+            static_cast<float>(app->m_LoaderAngle + kRingStepDegrees * app->m_N + ring.angleOffset) * kD2R;
+        app->p_Oval(cx + radius * std::sin(t) * ring.distance, cy - radius * std::cos(t) * ring.distance,
+                    ring.radius, ring.radius);
+    }
+}
+
+}  // namespace
+
+int c_MyApp::p_WaitStart(int spinner) {
+    // A frame start that eases the background toward black, fully opaque.
+    p_DoBG(0, 0, 0, 1.0f);
+    m_LoaderRadius = static_cast<int>(std::min(vx_Quillfen_jscrw, vx_Quillfen_jscrh));
+    m_LoaderAngle += kSpinDegreesPerFrame;
+    const float cx = vx_Quillfen_jscrw / 2.0f;
+    const float cy = vx_Quillfen_jscrh / 2.0f;
+
+    if (spinner == 1) DrawRing(this, kInnerRing, cx, cy);
+
+    p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
+    m_Blend = kBlendNormal;
+    p_SetRot(0.0f);
+    p_SetSize(kLogoSize, kLogoSize);
+    p_DrawImg(kImgMakerLogo, cx, vx_Quillfen_jscrh * kLogoHeightShare, 0.0f);
+    p_SetSize(1.0f, 1.0f);
+
+    if (spinner == 1) {
+        for (const Ring& ring : kOuterRings) DrawRing(this, ring, cx, cy);
+    }
+
+    p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
+    p_SetSize(1.0f, 1.0f);
+    p_Text(cx, vx_Quillfen_jscrh - kTextFromBottom, String("Loading..."), 1.0f, 1.0f, 0);
     return 0;
 }
