@@ -30,8 +30,9 @@ int vx_audio_StopChannel(int channel);
 int vx_audio_SetChannelVolume(int channel, float volume);
 int vx_audio_SetChannelPan(int channel, float pan);
 int vx_audio_SetChannelRate(int channel, float rate);
-// Loads and plays the file on the music channel: 0, or -1 when it cannot be loaded (the previous music
-// has been stopped either way).
+// Plays the file on the music channel: 0, or -1 when it cannot be loaded (the previous music has been
+// stopped either way). The last two tunes played stay decoded for the rest of the run: asking for one of
+// them again restarts it from its beginning without reading the file again.
 int vx_audio_PlayMusic(String path, int flags);
 int vx_audio_StopMusic();
 int vx_audio_PauseMusic();

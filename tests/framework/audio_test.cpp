@@ -86,6 +86,44 @@ TEST_F(SoundModule, MusicLoadsFromTheDataFolderAndAMissingTuneStopsTheOldOne) {
     EXPECT_EQ(audio->MusicState(), kChannelStopped);
 }
 
+// The last two tunes stay decoded: asking again plays the very same sample, restarted; a third tune
+// drops the one played least recently; a name that reaches the same file counts as the same tune.
+TEST_F(SoundModule, TheLastTwoTunesStayDecodedAndAThirdDropsTheOldest) {
+    const String third(zwtest::ToneFile("third_tune.wav", 0.2).c_str());
+    gxtkSample* const* music = &audio->channels[gxtkAudio::kMusicChannel].sample;
+    ASSERT_EQ(vx_audio_PlayMusic("sfx/testmusic.ogg", 1), 0);
+    gxtkSample* short_tune = *music;
+    ASSERT_EQ(vx_audio_PlayMusic("sfx/worm.ogg", 1), 0);
+    gxtkSample* worm = *music;
+    ASSERT_NE(worm, short_tune);
+
+    ASSERT_EQ(vx_audio_PlayMusic("korvex://data/sfx/testmusic.ogg", 0), 0);
+    EXPECT_EQ(*music, short_tune) << "the kept tune was decoded again";
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+    EXPECT_EQ(audio->channels[gxtkAudio::kMusicChannel].playFlags, 0);
+    EXPECT_EQ(SettingsOf(SourceOf(gxtkAudio::kMusicChannel)).buffer, static_cast<ALint>(short_tune->buffer));
+
+    EXPECT_EQ(vx_audio_PlayMusic("sfx/no_such_tune.ogg", 1), -1);
+    ASSERT_EQ(vx_audio_PlayMusic(third, 1), 0);  // drops the worm tune, played least recently
+    ASSERT_EQ(vx_audio_PlayMusic("sfx/testmusic.ogg", 1), 0);
+    EXPECT_EQ(*music, short_tune);
+    ASSERT_EQ(vx_audio_PlayMusic("sfx/worm.ogg", 1), 0);
+    EXPECT_NE(*music, worm) << "a third tune did not make room";
+    gxtkSample* keptWorm = *music;
+
+    // Stopped, the kept tunes are held by the module alone.
+    vx_audio_StopMusic();
+    gc_set_roots(vx_audio_MarkRoots);
+    gc_mark();
+    FinishCycle();
+    FinishCycle();
+    DestroyDeadObjects();
+    EXPECT_NE(gc_find_object(keptWorm), nullptr) << "a kept tune was collected";
+    EXPECT_NE(gc_find_object(short_tune), nullptr) << "a kept tune was collected";
+    EXPECT_TRUE(alIsBuffer(keptWorm->buffer));
+    gc_set_roots(nullptr);
+}
+
 c_Sound* g_kept = nullptr;
 void MarkSoundRoots() {
     vx_audio_MarkRoots();
