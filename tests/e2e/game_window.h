@@ -1,0 +1,152 @@
+// tests/e2e/game_window.h: what the game's end-to-end tests share: the game's process in a scratch working
+// folder with its sound captured, its window's pixels, the screens told apart by their colours, keys typed
+// through xdotool and the numbers of the state file it writes.
+// Include it after every other header: it includes Xlib, whose macros (None, Bool, Status) clash with others.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/app_process.h"
+#include "tests/e2e/wave_capture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "tests/e2e/x11_close_request.h"
+
+namespace e2e {
+
+using e2e::Shell;
+
+const std::string kGame = ZW_GAME;
+const std::string kDataFolder = kGame.substr(0, kGame.rfind('/')) + "/data";
+
+inline int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// A copy of the window's pixels as 0xRRGGBB values.
+struct WindowImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    static WindowImage Grab(Display* display, Window window) {
+        WindowImage shot;
+        XWindowAttributes attributes;
+        const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+        if (XGetWindowAttributes(display, window, &attributes)) {
+            XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+            if (image) {
+                shot.width = attributes.width;
+                shot.height = attributes.height;
+                shot.pixels.resize(static_cast<std::size_t>(shot.width) *
+                                   static_cast<std::size_t>(shot.height));
+                // A 24-bit display keeps each pixel in 32 bits: copy the rows at once, a frame in a few ms.
+                const bool packed = image->bits_per_pixel == 32;
+                for (int y = 0; y < shot.height; ++y) {
+                    std::uint32_t* row =
+                        &shot.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width)];
+                    for (int x = 0; x < shot.width; ++x) {
+                        const unsigned long p = packed ? reinterpret_cast<const std::uint32_t*>(
+                                                             image->data + y * image->bytes_per_line)[x]
+                                                       : XGetPixel(image, x, y);
+                        row[x] = static_cast<std::uint32_t>(p & 0xFFFFFF);
+                    }
+                }
+                XDestroyImage(image);
+            }
+        }
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        return shot;
+    }
+
+    // Whether some pixel is within `tolerance` of `rgb` on every channel.
+    bool Has(std::uint32_t rgb, int tolerance = 3) const {
+        return std::any_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) {
+            for (int shift : {0, 8, 16}) {
+                const int a = static_cast<int>(p >> shift & 0xFF);
+                const int b = static_cast<int>(rgb >> shift & 0xFF);
+                if (std::abs(a - b) > tolerance) return false;
+            }
+            return true;
+        });
+    }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The loading screen's inner rings are blue (0, 125, 255) and orange (255, 125, 0), their newest discs
+// fully opaque; no other screen shows both colours.
+inline bool IsLoadingScreen(const WindowImage& shot) {
+    return shot.Has(0x007DFF) && shot.Has(0xFF7D00);
+}
+
+// The numbers of a state string, in order.
+inline std::vector<int> StateNumbers(const std::string& text) {
+    std::vector<int> numbers;
+    std::size_t at = 0;
+    for (std::size_t bar; (bar = text.find('|', at)) != std::string::npos; at = bar + 1)
+        numbers.push_back(std::atoi(text.substr(at, bar - at).c_str()));
+    return numbers;
+}
+
+class Game : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no DISPLAY: these tests need an X server (tools/test.sh starts Xvfb)";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "cannot open the X display";
+    }
+    void TearDown() override {
+        if (display) XCloseDisplay(display);
+    }
+
+    e2e::AppOptions Options() {
+        e2e::AppOptions options;
+        options.workingFolder = folder.path();
+        options.environment = {e2e::WaveCaptureEnvironment(folder.path(), Capture())};
+        return options;
+    }
+    std::string Capture() const { return folder.path() + "/capture.wav"; }
+    std::string StateFile() const { return folder.path() + "/.korvexstate"; }
+
+    Window Start(e2e::AppProcess& app) {
+        const Window window = app.FindWindow();
+        if (window) Shell("xdotool windowfocus --sync " + std::to_string(window));
+        return window;
+    }
+    // Grabs frames until `want` holds for one, for at most `seconds`.
+    template <class Predicate>
+    bool SeeFrame(Window window, Predicate want, int seconds = 5) {
+        return e2e::AppProcess::WaitFor([&] { return want(WindowImage::Grab(display, window)); },
+                                        std::chrono::seconds(seconds));
+    }
+    // Each key is held for a few updates (the game reads held keys, not presses), then released.
+    static void Keys(Window window, const std::vector<std::string>& keys) {
+        std::string command = "xdotool windowfocus --sync " + std::to_string(window);
+        for (const std::string& key : keys)
+            command += " keydown " + key + " sleep 0.12 keyup " + key + " sleep 0.15";
+        Shell(command);
+    }
+    std::vector<int> SavedNumbers() const {
+        return StateNumbers(Shell("cat " + StateFile() + " 2>/dev/null"));
+    }
+    void LoseFocus() {
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+
+    e2e::ScratchFolder folder;
+    Display* display = nullptr;
+};
+
+}  // namespace e2e
