@@ -1,6 +1,6 @@
 // framework/audio.cpp: the sound module's functions and c_Sound. Paths go through the data-path rule
 // (framework/data.h) before the device sees them; everything else is forwarded to the device as it is,
-// except that the last tunes played stay decoded (see Music below).
+// except that the last two tunes played stay decoded for the rest of the run (TuneAt).
 #include "framework/audio.h"
 
 #include "framework/data.h"
