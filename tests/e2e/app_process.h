@@ -115,6 +115,12 @@ class AppProcess {
         });
         return result;
     }
+    // Whether the process has ended by now (without waiting).
+    bool HasEnded() {
+        int status = 0;
+        if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+        return exited_;
+    }
     // The program's window, found by its title once it is shown, or 0.
     unsigned long FindWindow() const {
         const std::string id = Shell("timeout 20 xdotool search --sync --onlyvisible --pid " +

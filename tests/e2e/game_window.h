@@ -98,6 +98,50 @@ inline std::vector<int> StateNumbers(const std::string& text) {
     return numbers;
 }
 
+// The title menu's background is dark red (160, 20, 20) at the top-left corner; the credits' panel
+// darkens it; the game's sky is blue (0, 60, 180).
+inline bool IsTitleMenu(const WindowImage& shot) {
+    if (shot.pixels.empty() || IsLoadingScreen(shot)) return false;
+    const std::uint32_t p = shot.At(10, 10);
+    return (p >> 16 & 0xFF) > 120 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60;
+}
+inline bool IsCreditsScreen(const WindowImage& shot) {
+    if (shot.pixels.empty() || IsLoadingScreen(shot)) return false;
+    const std::uint32_t p = shot.At(10, 10);
+    return (p >> 16 & 0xFF) < 70 && (p >> 8 & 0xFF) < 30;
+}
+inline bool IsGameScreen(const WindowImage& shot) {
+    if (shot.pixels.empty()) return false;
+    const std::uint32_t p = shot.At(shot.width - 10, 10);
+    return (p >> 16 & 0xFF) < 40 && (p & 0xFF) > 120;
+}
+// The pause menu frames its selected item in (255, 255, 100), drawn opaque; nothing else has that colour.
+inline bool IsPauseMenu(const WindowImage& shot) {
+    return shot.Has(0xFFFF64, 2);
+}
+
+// Whether the three kinds of checksum of a complete state string hold.
+inline bool ChecksumsHold(const std::vector<int>& n) {
+    if (n.size() != 161) return false;
+    std::uint32_t settings = 0, badges = 0;
+    for (std::uint32_t i = 0; i < 25; ++i) settings += i * static_cast<std::uint32_t>(n[i]);
+    for (int i = 26; i < 34; ++i) badges += static_cast<std::uint32_t>(n[i]);
+    if (static_cast<int>(settings) != n[25] || static_cast<int>(badges) != n[34]) return false;
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        const std::size_t start = 35 + 21 * k;
+        std::uint32_t sum = 0;
+        for (std::uint32_t j = 0; j < 10; ++j)
+            sum += (j + 4) * static_cast<std::uint32_t>(n[start + 2 * j]) +
+                   (j + 3 + k) * static_cast<std::uint32_t>(n[start + 2 * j + 1]);
+        if (static_cast<int>(sum) != n[start + 20]) return false;
+    }
+    return true;
+}
+// The head of the last-games list of mode 1..6 in a complete state string.
+inline int LastGameOfMode(const std::vector<int>& n, int mode) {
+    return n[35 + 21 * (mode - 1) + 1];
+}
+
 class Game : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -136,6 +180,18 @@ class Game : public ::testing::Test {
         for (const std::string& key : keys)
             command += " keydown " + key + " sleep 0.12 keyup " + key + " sleep 0.15";
         Shell(command);
+    }
+    // Samples captured so far: where the capture stands at this moment.
+    std::size_t CapturedSoFar() const { return e2e::CapturedSamples(Capture()).size(); }
+    double LoudnessBetween(std::size_t from, std::size_t to) const {
+        return e2e::Loudness(e2e::CapturedSamples(Capture()), static_cast<double>(from) / e2e::kCaptureHertz,
+                             static_cast<double>(to - from) / e2e::kCaptureHertz);
+    }
+    // Waits until the title menu shows and its slide-in has ended.
+    bool WaitForTitleMenu(Window window, int seconds = 20) {
+        if (!SeeFrame(window, IsTitleMenu, seconds)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        return true;
     }
     std::vector<int> SavedNumbers() const {
         return StateNumbers(Shell("cat " + StateFile() + " 2>/dev/null"));
