@@ -133,6 +133,17 @@ TEST(GameSound, SameTuneRequestNeedsAnEarlierTuneAndThenRestartsIt) {
     EXPECT_EQ(app->m_TuneName.ToUtf8(), "testmusic");
 }
 
+TEST(GameSound, RequestingThePlayingTuneRestartsItFromTheBeginning) {
+    GameHarness game;
+    game.app->p_PlayTune("worm", 1);
+    const ALuint source = SourceOf(gxtkAudio::kMusicChannel);
+    constexpr ALint kSomeWay = 8000;  // sample frames, a fraction of a second
+    ASSERT_TRUE(zwtest::WaitFor([&] { return SettingsOf(source).sampleOffset > kSomeWay; }));
+    game.app->p_PlayTune("worm", 1);
+    EXPECT_LT(SettingsOf(source).sampleOffset, kSomeWay);
+    EXPECT_EQ(gxtkAudio::audio->MusicState(), kChannelPlaying);
+}
+
 TEST(GameSound, AMissingTuneLeavesSilenceButCountsAsPlaying) {
     GameHarness game;
     c_MyApp* app = game.app;
