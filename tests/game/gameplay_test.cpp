@@ -341,6 +341,33 @@ TEST(InGame, DrawsThePauseButtonUnlessTheHudIsHidden) {
     }
 }
 
+// [SECTION] A whole game
+
+TEST(GameFlow, AGameStartedFromTheMenuEndsByItselfAndItsScoreIsRecorded) {
+    constexpr int kNormalALastGames = 80;
+    GameHarness game;
+    game.FinishLoading();
+    game.Update(60);  // the menu slides in
+    game.Press(kSpace);
+    game.Update();
+    game.Release(kSpace);
+    for (int i = 0; i < 10 && game.app->m_GameState != kStateGame; ++i) game.Update();
+    ASSERT_EQ(game.app->m_GameState, kStateGame);
+    ASSERT_EQ(game.app->m_GameMode, 3) << "the wheel starts on Normal A";
+
+    // Untouched, the player waits on the start platform until it bursts, falls and dies.
+    int updates = 0;
+    while (game.app->m_GameState != kStateMenu && updates < 5000) {
+        game.Frames(1);
+        ++updates;
+    }
+    ASSERT_EQ(game.app->m_GameState, kStateMenu) << "after " << updates << " updates";
+    EXPECT_EQ(Record(game.app->m_Grid, 0)[kFieldX], -12345.0f) << "the platform burst";
+    EXPECT_GT(game.app->m_Score, 0);
+    EXPECT_EQ(game.app->m_Scores[kNormalALastGames], game.app->m_Score);
+    EXPECT_EQ(game.host.saves, 1);
+}
+
 // [SECTION] Memory
 
 // Resident bytes of this process, or -1 where /proc is not there (Windows).
