@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglfw3-dev libgl-dev libopenal-dev libopenal1 libstb-dev libvorbis-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  # The desktop install's test checks the installed desktop entry with desktop-file-validate.
+  desktop-file-utils
   # The Windows build: the cross compiler, Wine to run its programs, curl and dpkg-source for the
   # sources of its libraries.
   g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev

@@ -1,5 +1,6 @@
 // tests/tools/assetgen_test.cpp: the generator's drawing core (blending, enlargement, anti-aliased
-// coverage, text spacing) and its determinism: a second run writes the same bytes as the build's.
+// coverage, text spacing), the desktop icon, and its determinism: a second run writes the same bytes as the
+// build's.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/art.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/palette.h"
 #include "tools/assetgen/pixel_font.h"
 #include "tools/assetgen/shapes.h"
 
@@ -83,6 +86,43 @@ TEST(PixelFont, KernedNeighboursNeverOverlap) {
         EXPECT_LE(w + 1, kGlyphAdvance + KerningFor(a)) << "'" << static_cast<char>(a) << "' too wide";
     }
     EXPECT_EQ(TextWidth("wil"), 9 + 4 + 4);
+}
+
+// [SECTION] Desktop icon
+// Pixels of exactly this opaque palette colour once written as straight 8-bit RGBA.
+int CountExactly(const Canvas& c, Rgba colour) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.0f)); };
+    const std::vector<uint8_t> px = c.ToRgba8();
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4)
+        n += px[i] == byte(colour.r) && px[i + 1] == byte(colour.g) && px[i + 2] == byte(colour.b) &&
+             px[i + 3] == 255;
+    return n;
+}
+
+// A rounded tile at every size: clear corners, a covered middle; the player's cap and the grass keep their
+// exact palette colours, and the cap's pixels come in whole scale × scale squares (a resampled sprite
+// would blur them into other colours).
+TEST(AppIcon, RoundedTileWithWholePixelSpritesAtEverySize) {
+    for (int size : {kMinIconSize, 48, 128, 256}) {
+        const Canvas icon = PaintAppIcon(size);
+        ASSERT_EQ(icon.width(), size);
+        ASSERT_EQ(icon.height(), size);
+        const int last = size - 1;
+        for (int corner : {0, 1, 2, 3})
+            EXPECT_EQ(icon.AlphaAt(corner % 2 ? last : 0, corner / 2 ? last : 0), 0.0f)
+                << size << " corner " << corner;
+        EXPECT_EQ(icon.AlphaAt(size / 2, size / 2), 1.0f) << size;
+        const int scale = size / 24, red = CountExactly(icon, pal::kRed);
+        EXPECT_GT(red, 0) << size;
+        EXPECT_EQ(red % (scale * scale), 0) << size << ": " << red << " red pixels at scale " << scale;
+        EXPECT_GT(CountExactly(icon, pal::kGrassLight), 0) << size;
+    }
+}
+
+TEST(AppIcon, SizesTooSmallForTheSpritesOrTooLargeGiveAnEmptyPicture) {
+    for (int size : {-1, 0, kMinIconSize - 1, kMaxIconSize + 1})
+        EXPECT_EQ(PaintAppIcon(size).width(), 0) << size;
 }
 
 // [SECTION] Determinism

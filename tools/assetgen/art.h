@@ -30,4 +30,10 @@ constexpr int kTeskCellW = 10;
 constexpr int kTeskCellH = 14;
 Canvas PaintTeskFont();  // font_sheets.cpp
 
+// The desktop icon, size × size pixels: the player on grass blocks against the sky, on a rounded tile.
+// Sizes outside kMinIconSize..kMaxIconSize give an empty canvas (the sprites need 24 pixels to show whole).
+constexpr int kMinIconSize = 24;
+constexpr int kMaxIconSize = 1024;
+Canvas PaintAppIcon(int size);  // art_icon.cpp
+
 }  // namespace assetgen

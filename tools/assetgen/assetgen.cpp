@@ -132,7 +132,7 @@ Canvas ScenePreview(const SheetArt* sheets) {
                    &menu = sheets[12];
     Canvas out(W, H);
     for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) out.Set(x, y, Rgba{0, 60 / 255.0f, 180 / 255.0f, 1});
+        for (int x = 0; x < W; ++x) out.Set(x, y, pal::kSky);
     const int cloudAt[][3] = {{90, 70, 0}, {300, 40, 3}, {520, 110, 5}, {210, 160, 6}, {600, 220, 2}};
     for (const auto& c : cloudAt) Centred(out, clouds, c[2], c[0], c[1]);
     for (int layer = 0; layer < 2; ++layer)

@@ -1,15 +1,53 @@
 // tools/assetgen/main.cpp: command line of the asset generator.
-// Usage: zw_assetgen <data folder> [contact sheet .png]. Writes the folder, then the contact sheet.
-// Not here: everything it writes (assetgen.cpp).
+// Usage: zw_assetgen <data folder> [contact sheet .png]: writes the folder, then the contact sheet;
+//        zw_assetgen --icon <pixels> <file .png>: writes the desktop icon at one size.
+// Not here: everything it writes (assetgen.cpp, art_icon.cpp).
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "tools/assetgen/art.h"
 #include "tools/assetgen/assetgen.h"
 
-int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <data folder> [contact-sheet.png]\n", argv[0]);
+namespace {
+
+int Usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s <data folder> [contact-sheet.png]\n       %s --icon <pixels> <icon.png>\n",
+                 program, program);
+    return 2;
+}
+
+// The whole argument as a decimal number, or 0.
+int PixelsFrom(const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 0 || value > assetgen::kMaxIconSize) return 0;
+    return static_cast<int>(value);
+}
+
+int WriteIcon(const char* pixels, const char* path) {
+    const assetgen::Canvas icon = assetgen::PaintAppIcon(PixelsFrom(pixels));
+    if (icon.width() == 0) {
+        std::fprintf(stderr, "assetgen: the icon size must be %d to %d pixels, not \"%s\"\n",
+                     assetgen::kMinIconSize, assetgen::kMaxIconSize, pixels);
         return 2;
     }
+    if (!icon.WritePng(path)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--icon") == 0)
+        return argc == 4 ? WriteIcon(argv[2], argv[3]) : Usage(argv[0]);
+    if (argc < 2 || argc > 3) return Usage(argv[0]);
     if (assetgen::GenerateAll(argv[1]).empty()) return 1;
     if (argc == 3 && !assetgen::ContactSheet().WritePng(argv[2])) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", argv[2]);

@@ -47,6 +47,10 @@ constexpr Rgba kSkinDark = Hex(0xe0a070);
 constexpr Rgba kCloth = Hex(0x3a4fd8);
 constexpr Rgba kClothDark = Hex(0x2a2f8a);
 
+// The sky the game clears its screen to, and the lighter blue the icon's sky fades into at the horizon.
+constexpr Rgba kSky = Hex(0x003cb4);
+constexpr Rgba kSkyHorizon = Hex(0x3f8ae8);
+
 constexpr Rgba kHillFar = Hex(0x4a86d8);
 constexpr Rgba kHillFarLight = Hex(0x6fa4ec);
 constexpr Rgba kHillNear = Hex(0x2e9e55);
