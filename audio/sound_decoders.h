@@ -1,5 +1,5 @@
 // audio/sound_decoders.h: whole sound files decoded into one block of interleaved PCM for the audio
-// device: RIFF WAVE (uncompressed PCM) by our own parser, Ogg Vorbis through stb_vorbis.
+// device: RIFF WAVE (uncompressed PCM) by our own parser, Ogg Vorbis through libvorbisfile.
 // Opening files and mapping their paths is the host's job: the decoders read from the file's current
 // position and leave closing to the caller. Every block comes from malloc and is freed by the caller.
 #pragma once

@@ -11,7 +11,7 @@ set(CMAKE_RC_COMPILER ${ZW_MINGW_TRIPLE}-windres)
 
 # Travels with the toolchain into try_compile projects, which see only the cache and the environment.
 set(ZW_WINDOWS_DEPS "$ENV{ZW_WINDOWS_DEPS}" CACHE PATH
-    "Prefix of the Windows builds of GLFW, OpenAL Soft, stb and GoogleTest")
+    "Prefix of the Windows builds of GLFW, OpenAL Soft, libogg, libvorbis, stb and GoogleTest")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZW_WINDOWS_DEPS)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ZW_MINGW_TRIPLE} ${ZW_WINDOWS_DEPS})

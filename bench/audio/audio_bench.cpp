@@ -49,8 +49,10 @@ void BM_LoadWavEffect(benchmark::State& state) {
 // The shortest, a typical and the longest of the game's effects.
 BENCHMARK(BM_LoadWavEffect)->Arg(99)->Arg(5)->Arg(96)->Unit(benchmark::kMicrosecond);
 
+// Long tunes are decoded in pieces on several threads: wall time is what the loader waits, and the CPU
+// time of every thread is reported beside it.
 void BM_LoadOggTune(benchmark::State& state) { Decode(state, kData + "/sfx/worm.ogg", LoadOGG); }
-BENCHMARK(BM_LoadOggTune)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOggTune)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 gxtkAudio* Device() {
     static gxtkAudio* device = [] {

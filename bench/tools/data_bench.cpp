@@ -1,49 +1,42 @@
-// bench/tools/data_bench.cpp: decoding the in-game tune whole with stb_vorbis, as the game does when a
-// game starts (the target is well under 100 ms), and one complete run of the asset generator.
+// bench/tools/data_bench.cpp: decoding the in-game tune whole with the game's own decoder (LoadOGG), as
+// the game does when a game starts (the target is well under 100 ms), and one complete run of the asset
+// generator.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "audio/sound_decoders.h"
 #include "tools/assetgen/assetgen.h"
-#define STB_VORBIS_HEADER_ONLY
-#include "stb_vorbis.h"
 
 namespace {
 
-std::vector<unsigned char> ReadAll(const std::string& path) {
-    std::vector<unsigned char> out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        unsigned char buf[65536];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.insert(out.end(), buf, buf + n);
-        std::fclose(f);
-    }
-    return out;
-}
-
+// The game decodes on its main thread and may start helpers: wall time is what a player waits, and the
+// CPU time of every thread is reported beside it.
 void BM_DecodeWormTune(benchmark::State& state) {
-    const std::vector<unsigned char> ogg = ReadAll(std::string(ZW_DATA_DIR) + "/sfx/worm.ogg");
-    if (ogg.empty()) {
+    std::FILE* file = std::fopen((std::string(ZW_DATA_DIR) + "/sfx/worm.ogg").c_str(), "rb");
+    if (!file) {
         state.SkipWithError("worm.ogg missing");
         return;
     }
-    int frames = 0;
+    int frames = 0, channels = 0, bytesPerSample = 0, hertz = 1;
     for (auto _ : state) {
-        int channels = 0, rate = 0;
-        short* pcm = nullptr;
-        frames = stb_vorbis_decode_memory(ogg.data(), static_cast<int>(ogg.size()), &channels, &rate, &pcm);
+        std::rewind(file);
+        unsigned char* pcm = LoadOGG(file, &frames, &channels, &bytesPerSample, &hertz);
         benchmark::DoNotOptimize(pcm);
         std::free(pcm);
     }
-    state.counters["seconds_of_music"] = frames / 44100.0;
+    std::fclose(file);
+    state.counters["seconds_of_music"] = static_cast<double>(frames) / hertz;
 }
-BENCHMARK(BM_DecodeWormTune)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWormTune)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_GenerateAllData(benchmark::State& state) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "zw_bench_data").string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("zw_bench_data_" + std::to_string(::getpid()))).string();
     for (auto _ : state) benchmark::DoNotOptimize(assetgen::GenerateAll(dir));
     std::filesystem::remove_all(dir);
 }

@@ -1,18 +1,22 @@
 // tests/audio/sound_decoders_test.cpp: LoadWAV against small files assembled here (good ones and ones
-// damaged field by field), LoadOGG against the generated music, and DecodeSoundFile's choice of decoder
-// by extension and its report to the collector.
+// damaged field by field), LoadOGG against the generated music and stored damaged streams, and
+// DecodeSoundFile's choice of decoder by extension and its report to the collector.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/sound_decoders.h"
 #include "runtime/gc.h"
-#define STB_VORBIS_HEADER_ONLY
-#include "stb_vorbis.h"
 #include "tests/audio/test_sounds.h"
 
 // In the sanitizer build, any allocation over 64 MiB aborts the test: a damaged size field must never
@@ -149,34 +153,189 @@ TEST(LoadWav, DamagedOrUnsupportedFilesGiveNullWithoutTouchingTheOutArguments) {
 }
 
 // [SECTION] Ogg Vorbis
-TEST(LoadOgg, GeneratedMusicDecodesToEverySampleStbVorbisDelivers) {
-    const std::string path = kData + "/sfx/worm.ogg";
-    int wantChannels = 0, wantRate = 0;
-    short* want = nullptr;
-    const int wantFrames = stb_vorbis_decode_filename(path.c_str(), &wantChannels, &wantRate, &want);
-    ASSERT_GT(wantFrames, 0) << path;
-    std::unique_ptr<short, decltype(&std::free)> wantOwner(want, &std::free);
+// A plain decode of the whole file through libvorbisfile, one read after another: LoadOGG must give these
+// very samples, whether it decodes the tune in one piece or in several side by side.
+struct PlainDecode {
+    std::vector<char> samples;
+    int channels = 0;
+    long rate = 0;
+};
 
+// Ogg page checksum: CRC-32 with the polynomial 0x04c11db7, most significant bit first.
+std::uint32_t OggCrc(const std::uint8_t* bytes, std::size_t count) {
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        crc ^= std::uint32_t{bytes[i]} << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+struct Page {
+    std::size_t start, size;
+};
+
+std::vector<Page> Pages(const Bytes& ogg) {
+    constexpr std::size_t kHeaderBytes = 27;
+    std::vector<Page> pages;
+    for (std::size_t at = 0; at + kHeaderBytes <= ogg.size();) {
+        const std::size_t segments = ogg[at + kHeaderBytes - 1];
+        std::size_t size = kHeaderBytes + segments;
+        for (std::size_t i = 0; i < segments && at + kHeaderBytes + i < ogg.size(); ++i)
+            size += ogg[at + kHeaderBytes + i];
+        pages.push_back({at, size});
+        at += size;
+    }
+    return pages;
+}
+
+// Writes a little-endian field and mends the checksum of its page, so that only the field is damaged (a
+// page with a wrong checksum is simply skipped by the decoder).
+void Patch(Bytes* ogg, std::size_t at, std::uint64_t value, int bytes) {
+    constexpr std::size_t kCrcAt = 22;
+    for (int i = 0; i < bytes; ++i) (*ogg)[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (const Page& page : Pages(*ogg)) {
+        if (at < page.start || at >= page.start + page.size) continue;
+        std::fill_n(ogg->begin() + page.start + kCrcAt, 4, 0);
+        const std::uint32_t crc = OggCrc(ogg->data() + page.start, page.size);
+        for (int i = 0; i < 4; ++i)
+            (*ogg)[page.start + kCrcAt + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    }
+}
+
+std::size_t Find(const Bytes& bytes, const std::string& text) {
+    return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) -
+                                    bytes.begin());
+}
+
+Bytes ReadFileBytes(const std::string& path) {
+    Bytes bytes;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    Decoded d;
-    d.block.reset(LoadOGG(file, &d.length, &d.channels, &d.bytesPerSample, &d.hertz));
+    if (!file) return bytes;
+    for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
     std::fclose(file);
-    ASSERT_NE(d.block, nullptr);
-    EXPECT_EQ(d.length, wantFrames);
-    EXPECT_EQ(d.channels, wantChannels);
-    EXPECT_EQ(d.bytesPerSample, 2);
-    EXPECT_EQ(d.hertz, wantRate);
-    EXPECT_EQ(std::memcmp(d.block.get(), want, static_cast<std::size_t>(wantFrames) * wantChannels * 2), 0);
+    return bytes;
+}
+
+Decoded Ogg(const Bytes& bytes) {
+    return DecodeBytes(bytes, [](std::FILE* f, Decoded* d) {
+        return LoadOGG(f, &d->length, &d->channels, &d->bytesPerSample, &d->hertz);
+    });
+}
+
+PlainDecode DecodePlainly(const std::string& path) {
+    PlainDecode out;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return out;
+    out.channels = ov_info(&vf, -1)->channels;
+    out.rate = ov_info(&vf, -1)->rate;
+    char buffer[4096];
+    int link = 0;
+    for (long got; (got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &link)) != 0;) {
+        if (got > 0) out.samples.insert(out.samples.end(), buffer, buffer + got);
+    }
+    ov_clear(&vf);
+    return out;
+}
+
+TEST(LoadOgg, GeneratedMusicDecodesToEverySampleOfAPlainDecode) {
+    // The in-game tune is long enough to be decoded in pieces, the test tune is not.
+    for (const char* name : {"/sfx/worm.ogg", "/sfx/testmusic.ogg"}) {
+        const std::string path = kData + name;
+        const PlainDecode want = DecodePlainly(path);
+        ASSERT_GT(want.samples.size(), 0u) << path;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        Decoded d;
+        d.block.reset(LoadOGG(file, &d.length, &d.channels, &d.bytesPerSample, &d.hertz));
+        std::fclose(file);
+        ASSERT_NE(d.block, nullptr) << path;
+        EXPECT_EQ(d.channels, want.channels) << path;
+        EXPECT_EQ(d.bytesPerSample, 2) << path;
+        EXPECT_EQ(d.hertz, want.rate) << path;
+        ASSERT_EQ(std::size_t{static_cast<std::size_t>(d.length)} * d.channels * 2, want.samples.size())
+            << path;
+        EXPECT_EQ(std::memcmp(d.block.get(), want.samples.data(), want.samples.size()), 0) << path;
+    }
 }
 
 TEST(LoadOgg, AnythingButAnOggStreamGivesNull) {
     const Bytes kNotOgg[] = {WavFile().Encode(), Bytes{'O', 'g', 'g', 'S', 0, 2}, Bytes(64, 0)};
-    for (const Bytes& bytes : kNotOgg) {
-        const Decoded d = DecodeBytes(bytes, [](std::FILE* f, Decoded* d) {
-            return LoadOGG(f, &d->length, &d->channels, &d->bytesPerSample, &d->hertz);
-        });
-        EXPECT_EQ(d.block, nullptr) << bytes.size() << " bytes";
+    for (const Bytes& bytes : kNotOgg) EXPECT_EQ(Ogg(bytes).block, nullptr) << bytes.size() << " bytes";
+}
+
+// One header field of the test tune damaged, its page's checksum mended: the decoder reads the field.
+struct HeaderDamage {
+    const char* what;
+    const char* packet;  // the header packet holding the field
+    std::size_t offset;  // from the packet's start; 0 means "after the vendor string" for the comments
+    std::uint64_t value;
+    int bytes;
+    bool loads;
+};
+const HeaderDamage kHeaderDamages[] = {
+    {"a vendor string spelt otherwise: the mended page is read", "\x03vorbis", 11, 'X', 1, true},
+    {"0 channels", "\x01vorbis", 11, 0, 1, false},
+    {"sample rate 0", "\x01vorbis", 12, 0, 4, false},
+    {"block sizes out of range", "\x01vorbis", 28, 0xff, 1, false},
+    {"vendor string longer than the packet", "\x03vorbis", 7, 0xffffffff, 4, false},
+    {"comment count whose list size overflows", "\x03vorbis", 0, 0x7fffffff, 4, false},
+    {"comment count of -1", "\x03vorbis", 0, 0xffffffff, 4, false},
+};
+
+TEST(LoadOgg, DamagedHeadersGiveNull) {
+    const Bytes tune = ReadFileBytes(kData + "/sfx/testmusic.ogg");
+    ASSERT_FALSE(tune.empty());
+    for (const HeaderDamage& c : kHeaderDamages) {
+        Bytes damaged = tune;
+        const std::size_t packet = Find(tune, std::string(c.packet, 7));
+        ASSERT_LT(packet, tune.size()) << c.what;
+        std::size_t at = packet + c.offset;
+        if (c.offset == 0) {
+            const std::size_t vendorBytes = tune[packet + 7] | tune[packet + 8] << 8;
+            at = packet + 11 + vendorBytes;
+        }
+        Patch(&damaged, at, c.value, c.bytes);
+        EXPECT_EQ(Ogg(damaged).block != nullptr, c.loads) << c.what;
+    }
+}
+
+// The stream's length is stated by the last page's granule position. Whatever it says, the samples are
+// the ones a plain decode gives; a length beyond the largest block is refused before decoding.
+TEST(LoadOgg, AStatedLengthThatLiesChangesNoSample) {
+    const Bytes tune = ReadFileBytes(kData + "/sfx/worm.ogg");
+    const Page last = Pages(tune).back();
+    std::uint64_t real = 0;
+    for (int i = 7; i >= 0; --i) real = real << 8 | tune[last.start + 6 + i];
+    for (const std::uint64_t stated : {real / 2, real + 1, real * 2}) {
+        Bytes damaged = tune;
+        Patch(&damaged, last.start + 6, stated, 8);
+        const PlainDecode want = DecodePlainly(zwtest::WriteScratchFile("granule.ogg", damaged));
+        const Decoded d = Ogg(damaged);
+        ASSERT_NE(d.block, nullptr) << stated;
+        ASSERT_EQ(std::size_t{static_cast<std::size_t>(d.length)} * d.channels * 2, want.samples.size())
+            << stated;
+        EXPECT_EQ(std::memcmp(d.block.get(), want.samples.data(), want.samples.size()), 0) << stated;
+    }
+    Bytes absurd = tune;
+    Patch(&absurd, last.start + 6, std::uint64_t{1} << 40, 8);
+    EXPECT_EQ(Ogg(absurd).block, nullptr);
+}
+
+// Damaged streams that crashed or stalled an earlier decoder (the fuzzing harness's stored findings).
+TEST(LoadOgg, StoredFuzzFindingsGiveNullQuickly) {
+    constexpr double kQuickSeconds = 2.0;
+    for (const char* name : {"ogg-open-null-comments.ogg"}) {
+        const std::string path = std::string(ZW_FUZZ_CRASHES_DIR) + "/ogg/" + name;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << path;
+        const auto start = std::chrono::steady_clock::now();
+        Decoded d;
+        d.block.reset(LoadOGG(file, &d.length, &d.channels, &d.bytesPerSample, &d.hertz));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::fclose(file);
+        EXPECT_EQ(d.block, nullptr) << name;
+        EXPECT_LT(took.count(), kQuickSeconds) << name;
     }
 }
 

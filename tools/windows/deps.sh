@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows versions of the libraries the project links: GLFW 3.3 from Debian's source package
-# and OpenAL Soft from the upstream tarball of a Debian source package (both as DLLs), stb's
-# implementations as a static library, and GoogleTest from the sources Debian ships in
-# /usr/src/googletest. Everything lands in one prefix (default build-windows/deps/prefix), which a second
-# run reuses as long as this script and its inputs are unchanged.
+# and OpenAL Soft from the upstream tarball of a Debian source package (both as DLLs), libogg and
+# libvorbis (with vorbisfile) from Debian's source packages and stb's implementations as static
+# libraries, and GoogleTest from the sources Debian ships in /usr/src/googletest. Everything lands in one
+# prefix (default build-windows/deps/prefix), which a second run reuses as long as this script and its
+# inputs are unchanged.
 #
 # Usage: tools/windows/deps.sh [prefix]
 set -euo pipefail
@@ -104,6 +105,8 @@ mkdir -p "$prefix"
 enable_source_packages
 glfw_src=$(unpack_source glfw3)
 openal_src=$(fetch_openal_source)
+ogg_src=$(unpack_source libogg)
+vorbis_src=$(unpack_source libvorbis)
 
 cmake_install glfw "$glfw_src" -DBUILD_SHARED_LIBS=ON \
   -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
@@ -113,6 +116,9 @@ cmake_install openal-soft "$openal_src" -DLIBTYPE=SHARED \
   -DALSOFT_UTILS=OFF -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
   -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF
 cmake_install googletest /usr/src/googletest -DBUILD_SHARED_LIBS=OFF -DINSTALL_GTEST=ON
+# libvorbis finds libogg in the prefix through the ogg.pc installed just before it.
+cmake_install ogg "$ogg_src" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+cmake_install vorbis "$vorbis_src" -DBUILD_SHARED_LIBS=OFF
 build_stb
 touch "$stamp"
 echo "deps: Windows libraries built in $prefix"
