@@ -42,7 +42,7 @@ constexpr int kModes = 6;
 constexpr int kModesPerDifficulty = 2;
 static_assert(sizeof kDifficulties / sizeof kDifficulties[0] * kModesPerDifficulty == kModes,
               "one difficulty per pair of modes");
-constexpr int kLongestTrack = 50;
+constexpr int kLongestTrack = kDifficulties[0].trackLength;
 
 // A mode outside 1..6 (never set by the menus) plays as the nearest one rather than reading past the table.
 const Difficulty& DifficultyOf(int mode) {
