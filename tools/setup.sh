@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   # The desktop install's test checks the installed desktop entry with desktop-file-validate.
   desktop-file-utils
+  # The fuzzing harnesses: clang and its runtime libraries (libFuzzer, the sanitizers).
+  clang libclang-rt-14-dev
   # The Windows build: the cross compiler, Wine to run its programs, curl and dpkg-source for the
   # sources of its libraries.
   g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev
