@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "gfx/gl_calls.h"
@@ -303,13 +304,15 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
     int w = 0;
     int h = 0;
     int depth = 0;
-    unsigned char* data = VxGlfwGame::_glfwGame->LoadImageData(path, &w, &h, &depth);
+    std::vector<unsigned char> file;
+    unsigned char* data = VxGlfwGame::_glfwGame->LoadImageFile(path, &file, &w, &h, &depth);
     if (!data) return false;
     if (gxtkSurfaceFormat(depth) == 0 || w <= 0 || h <= 0) {
         std::free(data);
         return false;
     }
     surface->SetData(data, w, h, depth);
+    surface->KeepFile(std::move(file));
     return true;
 }
 

@@ -1,9 +1,11 @@
-// gfx/gxtk_surface.cpp: the surface's pixel copy, premultiplication and its texture's life across windows.
-// Decoding is the host's (LoadImageData); drawing from a surface is gxtkGraphics's.
+// gfx/gxtk_surface.cpp: the surface's pixel copy (or the image file kept in its place), premultiplication
+// and its texture's life across windows. Decoding is the host's; drawing from a surface is gxtkGraphics's.
 #include "gfx/gxtk_surface.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "gfx/gl_calls.h"
 #include "host/vx_game.h"
@@ -72,16 +74,44 @@ void gxtkSurface::Release() {
     }
     std::free(pixels);
     pixels = nullptr;
+    std::vector<unsigned char>().swap(file);
 }
 
 void gxtkSurface::SetData(unsigned char* data, int w, int h, int d) {
     std::free(pixels);
+    std::vector<unsigned char>().swap(file);
     pixels = data;
     width = w;
     height = h;
     depth = d;
     format = gxtkSurfaceFormat(d);
     PremultiplyBlock(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h), d);
+}
+
+// A picture's file is usually a fraction of its pixels (a 1024 x 1024 sheet: 4 MiB of pixels, some 200 KiB
+// of PNG), and the driver holds the pixels in its texture anyway.
+void gxtkSurface::KeepFile(std::vector<unsigned char>&& bytes) {
+    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * depth;
+    if (pixels && !bytes.empty() && bytes.size() < pixelBytes) file = std::move(bytes);
+}
+
+// The same bytes decode to the same picture; a host that cannot decode them leaves the surface without a
+// copy, like a discarded one.
+bool gxtkSurface::RestorePixels() {
+    if (pixels) return true;
+    if (file.empty() || !VxGame::_game) return false;
+    int w = 0;
+    int h = 0;
+    int d = 0;
+    unsigned char* data = VxGame::_game->DecodeImageData(file, &w, &h, &d);
+    if (!data) return false;
+    if (w != width || h != height || d != depth) {
+        std::free(data);
+        return false;
+    }
+    PremultiplyBlock(data, static_cast<std::size_t>(w) * static_cast<std::size_t>(h), d);
+    pixels = data;
+    return true;
 }
 
 void gxtkSurface::Bind() {
@@ -116,9 +146,15 @@ void gxtkSurface::CreateTexture() {
     uScale = 1.0f / static_cast<float>(texWidth);
     vScale = 1.0f / static_cast<float>(texHeight);
 
+    RestorePixels();
     if (pixels) {
         gfx_gl.PixelStorei(gl::kUnpackAlignment, 1);
         gfx_gl.TexSubImage2D(gl::kTexture2D, 0, 0, 0, width, height, format, gl::kUnsignedByte, pixels);
+    }
+    // The kept file stands in for the copy until it is needed again.
+    if (!file.empty()) {
+        std::free(pixels);
+        pixels = nullptr;
     }
 }
 
@@ -127,10 +163,12 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const unsigned* source,
     const bool inside = x >= 0 && y >= 0 && w > 0 && h > 0 && static_cast<std::int64_t>(x) + w <= width &&
                         static_cast<std::int64_t>(y) + h <= height;
     if (!inside) return;
-    if (!pixels) {
+    if (!RestorePixels()) {
         pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(width) * height * 4));
         if (!pixels) return;
     }
+    // From now on the copy differs from the file, so the copy is what the surface keeps.
+    std::vector<unsigned char>().swap(file);
     for (int r = 0; r < h; ++r) {
         const unsigned* src = source + static_cast<std::ptrdiff_t>(r) * pitch;
         unsigned char* dst = pixels + (static_cast<std::size_t>(y + r) * width + x) * 4;

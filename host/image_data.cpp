@@ -1,10 +1,13 @@
-// host/image_data.cpp: the host's image decoder, DecodeImageFile and VxGlfwGame::LoadImageData, over a
-// private copy of stb_image's PNG reader. Opening the file (path mapping included) is files.cpp's;
-// premultiplying and uploading the pixels is the surface's. Decoded blocks are malloc'ed by stb_image,
-// handed to the caller to free, and reported to the collector.
+// host/image_data.cpp: the host's image decoder, DecodeImageFile, DecodeImageBytes and the host's image
+// services (LoadImageData, LoadImageFile, DecodeImageData), over a private copy of stb_image's PNG reader.
+// Opening the file (path mapping included) is files.cpp's; premultiplying and uploading the pixels is the
+// surface's. Decoded blocks are malloc'ed by stb_image, handed to the caller to free, and reported to the
+// collector.
 #include "host/image_data.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "host/vx_game.h"
 #include "runtime/gc.h"
@@ -34,28 +37,90 @@ bool StartsWithPngSignature(std::FILE* file) {
     return std::fseek(file, start, SEEK_SET) == 0 && png;
 }
 
+bool SidesFit(int w, int h) {
+    return w <= kMaxImageSide && h <= kMaxImageSide;
+}
+
+// Passes a decoded block through, writing its size to the out arguments when there is one.
+unsigned char* Sized(unsigned char* data, int w, int h, int channels, int* width, int* height, int* depth) {
+    if (data) {
+        *width = w;
+        *height = h;
+        *depth = channels;
+    }
+    return data;
+}
+
+// The bytes from the file's position to its end, or -1 when the file cannot tell (not a plain file).
+long RemainingBytes(std::FILE* file) {
+    const long start = std::ftell(file);
+    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(file);
+    if (std::fseek(file, start, SEEK_SET) != 0 || end < start) return -1;
+    return end - start;
+}
+
 }  // namespace
 
 unsigned char* DecodeImageFile(std::FILE* file, int* width, int* height, int* depth) {
+    std::vector<unsigned char> ignored;
+    return DecodeImageFileKeepingBytes(file, &ignored, width, height, depth);
+}
+
+unsigned char* DecodeImageFileKeepingBytes(std::FILE* file, std::vector<unsigned char>* bytes, int* width,
+                                           int* height, int* depth) {
+    bytes->clear();
     if (!StartsWithPngSignature(file)) return nullptr;
     int w = 0;
     int h = 0;
     int channels = 0;
-    if (!stbi_info_from_file(file, &w, &h, &channels) || w > kMaxImageSide || h > kMaxImageSide)
+    if (!stbi_info_from_file(file, &w, &h, &channels) || !SidesFit(w, h)) return nullptr;
+    // Only a file smaller than its pixels is worth keeping, so no more than that is ever read whole.
+    const long size = RemainingBytes(file);
+    const std::int64_t pixelBytes = static_cast<std::int64_t>(w) * h * channels;
+    if (size > 0 && size < pixelBytes) {
+        std::vector<unsigned char> whole(static_cast<std::size_t>(size));
+        if (std::fread(whole.data(), 1, whole.size(), file) != whole.size()) return nullptr;
+        unsigned char* data = DecodeImageBytes(whole.data(), whole.size(), width, height, depth);
+        if (data) bytes->swap(whole);
+        return data;
+    }
+    return Sized(stbi_load_from_file(file, &w, &h, &channels, 0), w, h, channels, width, height, depth);
+}
+
+unsigned char* DecodeImageBytes(const unsigned char* bytes, std::size_t size, int* width, int* height,
+                                int* depth) {
+    if (size < sizeof kPngSignature || std::memcmp(bytes, kPngSignature, sizeof kPngSignature) != 0 ||
+        size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return nullptr;
-    unsigned char* data = stbi_load_from_file(file, &w, &h, &channels, 0);
-    if (!data) return nullptr;
-    *width = w;
-    *height = h;
-    *depth = channels;
-    return data;
+    const int length = static_cast<int>(size);
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels) || !SidesFit(w, h)) return nullptr;
+    return Sized(stbi_load_from_memory(bytes, length, &w, &h, &channels, 0), w, h, channels, width, height,
+                 depth);
 }
 
 unsigned char* VxGlfwGame::LoadImageData(String path, int* width, int* height, int* depth) {
-    std::FILE* file = OpenFile(path, "rb");
-    if (!file) return nullptr;
-    unsigned char* data = DecodeImageFile(file, width, height, depth);
-    std::fclose(file);
+    std::vector<unsigned char> file;
+    return LoadImageFile(path, &file, width, height, depth);
+}
+
+unsigned char* VxGlfwGame::LoadImageFile(String path, std::vector<unsigned char>* file, int* width,
+                                         int* height, int* depth) {
+    file->clear();
+    std::FILE* opened = OpenFile(path, "rb");
+    if (!opened) return nullptr;
+    unsigned char* data = DecodeImageFileKeepingBytes(opened, file, width, height, depth);
+    std::fclose(opened);
+    if (data) gc_ext_malloced(*width * *height * *depth);
+    return data;
+}
+
+unsigned char* VxGlfwGame::DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,
+                                           int* depth) {
+    unsigned char* data = DecodeImageBytes(file.data(), file.size(), width, height, depth);
     if (data) gc_ext_malloced(*width * *height * *depth);
     return data;
 }

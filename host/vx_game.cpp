@@ -35,6 +35,15 @@ int VxGame::GetDeviceHeight() { return 0; }
 
 unsigned char* VxGame::LoadImageData(String, int*, int*, int*) { return nullptr; }
 
+unsigned char* VxGame::LoadImageFile(String, std::vector<unsigned char>* file, int*, int*, int*) {
+    file->clear();
+    return nullptr;
+}
+
+unsigned char* VxGame::DecodeImageData(const std::vector<unsigned char>&, int*, int*, int*) {
+    return nullptr;
+}
+
 unsigned char* VxGame::LoadAudioData(String, int*, int*, int*, int*) { return nullptr; }
 
 // [SECTION] Lifecycle and events

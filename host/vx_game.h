@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "runtime/array.h"
 #include "runtime/object.h"
@@ -83,6 +84,14 @@ public:
     virtual std::FILE* OpenFile(String path, String mode);
     // Decoded pixels the caller frees with free(), or null; the base host has no decoder.
     virtual unsigned char* LoadImageData(String path, int* width, int* height, int* depth);
+    // LoadImageData that also hands back the file's bytes in `file` when the whole file is smaller than the
+    // pixels it decodes to (else `file` is left empty), so the caller can keep the file instead of the
+    // pixels and decode it again later with DecodeImageData, without opening the file.
+    virtual unsigned char* LoadImageFile(String path, std::vector<unsigned char>* file, int* width,
+                                         int* height, int* depth);
+    // Decodes an image file held in memory as LoadImageData decodes it from the disk; null on failure.
+    virtual unsigned char* DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,
+                                           int* depth);
     // Interleaved PCM the caller frees with free(), or null; the base host has no decoder.
     virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz);
 
@@ -121,6 +130,10 @@ public:
 
     // --- Images (host/image_data.cpp) ---
     unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
+    unsigned char* LoadImageFile(String path, std::vector<unsigned char>* file, int* width, int* height,
+                                 int* depth) override;
+    unsigned char* DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,
+                                   int* depth) override;
 
     // --- Clock, window size and joysticks over GLFW (host/glfw_game.cpp); the rate (host/main_loop.cpp) ---
     // A rate of 0 runs one update per rendered frame; any change restarts the schedule from the next frame.

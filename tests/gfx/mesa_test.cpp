@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gfx/gxtk_graphics.h"
 #include "host/vx_game.h"
@@ -94,20 +95,47 @@ TEST_F(MesaTest, HalfTransparentImagePixelIsStoredPremultipliedAndBlendsOverTheB
     ExpectNear(px[6 * kW + 6], 100, 100, 100, "background beside the image");
 }
 
-TEST_F(MesaTest, ImageDrawsAgainAfterTheWindowIsReopenedWithoutItsFile) {
-    const std::string path = WritePng("reopen.png", 2, 2, 3, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0});
-    gxtkSurface* s = device->LoadSurface(String(path.c_str()));
-    ASSERT_NE(s, nullptr);
-    ASSERT_EQ(std::remove(path.c_str()), 0);
+// An image of side `n` in four quadrants: red, green (top), blue, yellow (bottom), 3 bytes a pixel.
+std::vector<unsigned char> Quadrants(int n) {
+    const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const unsigned char* c = colours[(y < n / 2 ? 0 : 2) + (x < n / 2 ? 0 : 1)];
+            rgb.insert(rgb.end(), c, c + 3);
+        }
+    }
+    return rgb;
+}
 
-    OpenWindow();
-    Frame(0, 0, 0);
-    device->DrawSurface(s, 8, 8);
-    const Array<int> px = Pixels();
-    EXPECT_EQ(s->uploadSeq, glfwGraphicsSeq);
-    const int want[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Hex(px[(8 + i / 2) * kW + 8 + i % 2]), Hex(want[i])) << "pixel " << i;
+// A 2 x 2 file is larger than its pixels, so the surface keeps its pixel copy; a 32 x 32 one is a fraction
+// of them, so the surface keeps the file instead and decodes it again for the new window.
+TEST_F(MesaTest, ImageDrawsAgainAfterTheWindowIsReopenedWithoutItsFile) {
+    struct Case {
+        int side;
+        bool keepsFile;
+    };
+    const Case cases[] = {{2, false}, {32, true}};
+    for (const Case& c : cases) {
+        const std::string path = WritePng("reopen.png", c.side, c.side, 3, Quadrants(c.side));
+        gxtkSurface* s = device->LoadSurface(String(path.c_str()));
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        EXPECT_EQ(s->pixels == nullptr, c.keepsFile) << "side " << c.side;
+
+        OpenWindow();
+        Frame(0, 0, 0);
+        device->DrawSurface(s, 8, 8);
+        const Array<int> px = Pixels();
+        EXPECT_EQ(s->uploadSeq, glfwGraphicsSeq);
+        const int want[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+        const int half = c.side / 2;
+        for (int i = 0; i < 4; ++i) {
+            const int x = 8 + (i % 2) * half;
+            const int y = 8 + (i / 2) * half;
+            EXPECT_EQ(Hex(px[y * kW + x]), Hex(want[i])) << "side " << c.side << ", quadrant " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -255,8 +255,44 @@ TEST_F(SurfaceTest, LoadSurfaceDecodesThroughTheHostAndMakesTheTexture) {
     EXPECT_EQ(gc_ext_new_bytes.load() - before, 2 * 1 * 4) << "decoded bytes are reported to the collector";
     EXPECT_EQ(std::vector<int>({s->Width(), s->Height(), s->depth}), std::vector<int>({2, 1, 4}));
     EXPECT_EQ(Bytes(s, 8), (std::vector<int>{100, 50, 25, 128, 1, 2, 3, 255}));
+    EXPECT_TRUE(s->file.empty()) << "a file larger than its 8 bytes of pixels is not kept";
     EXPECT_EQ(s->uploadSeq, 1);
     EXPECT_EQ(gl.Named("TexSubImage2D").size(), 1u);
+}
+
+// A flat 64 x 64 picture is 16 KiB of pixels and well under 1 KiB of PNG: the surface keeps the file, drops
+// the copy once the texture has it, and decodes the file again (not the disk's, which is gone) when a new
+// window needs the texture or SetSubData writes into the copy.
+TEST_F(SurfaceTest, PictureSmallerAsAFileKeepsTheFileInsteadOfThePixelCopy) {
+    constexpr int kSide = 64;
+    const std::vector<unsigned char> flat = [] {
+        std::vector<unsigned char> rgba;
+        for (int i = 0; i < kSide * kSide; ++i) rgba.insert(rgba.end(), {200, 100, 50, 128});
+        return rgba;
+    }();
+    std::vector<unsigned char> premultiplied;
+    for (int i = 0; i < kSide * kSide; ++i) premultiplied.insert(premultiplied.end(), {100, 50, 25, 128});
+
+    const std::string path = WritePng("flat.png", kSide, kSide, 4, flat);
+    const std::vector<unsigned char> png = ReadBytes(path);
+    gxtkSurface* s = device->LoadSurface(String(path.c_str()));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(s->pixels, nullptr);
+    EXPECT_EQ(s->file, png);
+    EXPECT_EQ(gl.Named("TexSubImage2D").at(0).pixels, premultiplied);
+
+    gl.Clear();
+    glfwGraphicsSeq = 2;
+    s->Bind();
+    EXPECT_EQ(gl.Named("TexSubImage2D").at(0).pixels, premultiplied) << "decoded again for the new window";
+    EXPECT_EQ(s->pixels, nullptr);
+
+    const unsigned opaqueBlack = 0xFF000000u;
+    s->SetSubData(1, 0, 1, 1, &opaqueBlack, 1);
+    ASSERT_NE(s->pixels, nullptr);
+    EXPECT_EQ(Bytes(s, 12), (std::vector<int>{100, 50, 25, 128, 0, 0, 0, 255, 100, 50, 25, 128}));
+    EXPECT_TRUE(s->file.empty()) << "a written copy no longer matches the file";
 }
 
 TEST_F(SurfaceTest, UnloadableFilesGiveNoSurfaceAndNoGlCall) {
