@@ -60,21 +60,29 @@ Window WindowOf(Display* display, pid_t pid) {
     return found;
 }
 
-// Whether the window shows anything but black.
+// Whether the rectangle of the window shows anything but black.
+bool LitAt(Display* display, Window window, int x, int y, int w, int h) {
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool lit = false;
+    for (int j = 0; j < h && !lit; ++j) {
+        for (int i = 0; i < w && !lit; ++i) lit = (XGetPixel(image, i, j) & 0xFFFFFF) != 0;
+    }
+    XDestroyImage(image);
+    return lit;
+}
+
+// Whether the window's middle row or column shows anything but black. Both programs measured here draw
+// across the middle in their first frame; fetching two lines instead of the whole window keeps the polling
+// from taking the CPU time the starting program needs.
 bool ShowsAFrame(Display* display, Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (!image) return false;
-    bool drawn = false;
-    for (int y = 0; y < attributes.height && !drawn; y += 4) {
-        for (int x = 0; x < attributes.width && !drawn; x += 4)
-            drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
-    }
-    XDestroyImage(image);
-    return drawn;
+    const int w = attributes.width;
+    const int h = attributes.height;
+    return LitAt(display, window, 0, h / 2, w, 1) || LitAt(display, window, w / 2, 0, 1, h);
 }
 
 // A field of /proc/PID/status in kB, or -1.
