@@ -6,6 +6,7 @@
 
 #include "framework/input.h"
 #include "runtime/gc.h"
+#include "tests/test_env.h"
 
 bool HarnessHost::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                                Array<bool> buttons) {
@@ -37,7 +38,7 @@ String HarnessHost::PathToFilePath(String path) {
 }
 
 GameHarness::GameHarness(int w, int h, const std::string& savedState) {
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (!std::getenv("ALSOFT_DRIVERS")) zwtest::SetEnv("ALSOFT_DRIVERS", "null");
     host.width = w;
     host.height = h;
     host.state = String::FromUtf8(savedState);
