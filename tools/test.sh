@@ -30,7 +30,8 @@ if [[ "${ZW_SKIP_ASAN:-0}" != 1 ]]; then
     build_and_test "$root/build-asan" -DZW_SANITIZE=ON -DZW_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 fi
 if [[ "${ZW_SKIP_WINDOWS:-0}" != 1 ]]; then
-  bash "$root/tools/windows/build.sh"
+  # The release zip too: the Windows tests play the game unpacked from it.
+  bash "$root/tools/windows/build.sh" package
   bash "$root/tools/windows/test.sh"
 fi
 echo "test.sh: all tests passed"

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# tests/e2e/wine_game_test.sh: the Windows release zip as a player gets it, unpacked into a scratch folder
+# and run under Wine from another scratch folder: after loading it shows the title menu; the options box's
+# sound row, closed by Escape, is saved in the state file of the working folder; a game started from the
+# wheel pauses on Escape and resumes on a second Escape; F4 ends it with status 0.
+# Usage: wine_game_test.sh ZIP BUILT.exe   (BUILT.exe: the build's game, which the zip must not predate;
+#        with DISPLAY and the Wine environment of tools/windows/wine.sh)
+set -uo pipefail
+zip=$1
+built=$2
+scratch=$(mktemp -d)
+work=$scratch/work
+shot=$scratch/shot.png
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "wine_game_test: FAILED: $*"
+  [[ -f $shot ]] && echo "--- last screenshot: $(identify -format '%wx%h' "$shot"), top-left $(pixel 10 10)"
+  echo "--- program output:"
+  cat "$scratch/output" 2>/dev/null
+  exit 1
+}
+
+# Seconds allowed for the loader under Wine (it draws every image and decodes every sound on start), and
+# for any other screen to appear after its keys.
+readonly kLoadSeconds=180
+readonly kScreenSeconds=15
+
+[[ -f $zip ]] || fail "no $zip: pack it with tools/windows/build.sh package"
+[[ $zip -nt $built ]] || fail "$zip is older than $built: pack it again with tools/windows/build.sh package"
+mkdir -p "$scratch/unpacked" "$work"
+(cd "$scratch/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+game=$scratch/unpacked/zarrowind/zarrowind.exe
+[[ -f $game ]] || fail "the zip holds no zarrowind/zarrowind.exe"
+
+# --- Screens, told apart by their colours on a screenshot of the window.
+grab() { import -window "$window" "$shot" 2>/dev/null; }
+pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+channels() { local hex; hex=$(pixel "$1" "$2"); echo $((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2})); }
+# Whether some pixel is within $2 of the colour $1 (RRGGBB) on every channel.
+has_colour() {
+  convert "$shot" -depth 8 -unique-colors txt:- | grep -oE '#[0-9A-Fa-f]{6}' |
+    awk -v want="$1" -v tolerance="$2" '
+      function digit(hex, at) { return index("0123456789ABCDEF", substr(hex, at, 1)) - 1 }
+      function channel(hex, at) { return digit(hex, at) * 16 + digit(hex, at + 1) }
+      { found = 1
+        for (at = 1; at <= 5; at += 2) {
+          d = channel(toupper(substr($0, 2)), at) - channel(toupper(want), at)
+          if (d > tolerance || d < -tolerance) found = 0
+        }
+        if (found) exit 0 }
+      END { exit !found }'
+}
+# The loading screen's inner rings are blue (0, 125, 255) and orange (255, 125, 0); no other screen has both.
+is_loading_screen() { has_colour 007DFF 3 && has_colour FF7D00 3; }
+# The title menu's background is dark red (160, 20, 20) at the top-left corner.
+is_title_menu() {
+  local r g b
+  read -r r g b < <(channels 10 10)
+  ((r > 120 && g < 60 && b < 60)) && ! is_loading_screen
+}
+# The options box is an orange-brown panel (150, 75, 0) at alpha 0.85 over the menu, sliding in from the
+# bottom: open when it covers the bottom middle and the centre, gone when the bottom middle is clear.
+box_at() {
+  local r g b
+  read -r r g b < <(channels "$1" "$2")
+  ((r > 120 && g > 50 && g < 90))
+}
+is_options_box() {
+  local width height
+  read -r width height < <(identify -format '%w %h' "$shot")
+  box_at $((width / 2)) $((height - 20)) && box_at $((width / 2)) $((height / 2))
+}
+is_bare_title_menu() {
+  local width height
+  read -r width height < <(identify -format '%w %h' "$shot")
+  is_title_menu && ! box_at $((width / 2)) $((height - 20))
+}
+# The game's sky is blue (0, 60, 180) at the top-right corner.
+is_game_screen() {
+  local r g b width
+  width=$(identify -format '%w' "$shot")
+  read -r r g b < <(channels $((width - 10)) 10)
+  ((r < 40 && b > 120))
+}
+# The pause menu frames its selected item in (255, 255, 100); nothing else has that colour.
+is_pause_menu() { has_colour FFFF64 2; }
+is_playing() { is_game_screen && ! is_pause_menu; }
+
+# Takes screenshots until the predicate $1 holds for one, for at most $2 seconds.
+see_screen() {
+  local end=$((SECONDS + $2))
+  while ((SECONDS < end)); do
+    grab && "$1" && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "the game ended while waiting for $1"
+    sleep 0.2
+  done
+  return 1
+}
+# Each key is held for a few updates (the game reads held keys, not presses), then released.
+keys() {
+  local command=(windowfocus --sync "$window")
+  for key in "$@"; do command+=(keydown "$key" sleep 0.12 keyup "$key" sleep 0.15); done
+  xdotool "${command[@]}"
+}
+# The numbers of the state file (each followed by "|"), one a line.
+state_numbers() { tr '|' '\n' <"$work/.korvexstate" 2>/dev/null | sed '/^$/d'; }
+# Whether the state file holds all 161 numbers with the sound mode (setting 5) at 2, effects only.
+saved_effects_only() {
+  local numbers
+  mapfile -t numbers < <(state_numbers)
+  [[ ${#numbers[@]} -eq 161 && ${numbers[5]} == 2 ]]
+}
+
+# --- The run. The game keeps its state file in its working folder, the scratch one.
+(cd "$work" && exec wine "$game" >"$scratch/output" 2>&1) &
+app_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zarrowind$' 2>/dev/null | head -n 1)
+[[ -n $window ]] || fail "no visible window titled Zarrowind"
+xdotool windowfocus --sync "$window"
+see_screen is_title_menu "$kLoadSeconds" || fail "no title menu after loading"
+sleep 0.8  # its slide-in ends
+
+keys Left space
+see_screen is_options_box "$kScreenSeconds" || fail "Left, Space did not open the options box"
+sleep 0.7  # it takes keys once its slide ends
+keys Down space  # row 1: "Sound : SFX + Music" -> "Sound : SFX"
+keys Escape
+for _ in $(seq 100); do
+  saved_effects_only && break
+  sleep 0.1
+done
+mapfile -t saved < <(state_numbers)
+[[ ${#saved[@]} -eq 161 ]] || fail "the state file holds ${#saved[@]} numbers, not 161"
+[[ ${saved[5]} == 2 ]] || fail "setting 5 (sound mode) is ${saved[5]}, not 2 (effects only)"
+settings_sum=0
+for i in $(seq 0 24); do settings_sum=$((settings_sum + i * saved[i])); done
+[[ ${saved[25]} -eq $settings_sum ]] || fail "the settings checksum is ${saved[25]}, not $settings_sum"
+
+see_screen is_bare_title_menu "$kScreenSeconds" || fail "the options box did not close"
+sleep 0.3
+keys Right space  # back to the wheel, start its first mode
+see_screen is_game_screen "$kScreenSeconds" || fail "Right, Space did not start a game"
+sleep 0.7
+keys Escape
+see_screen is_pause_menu "$kScreenSeconds" || fail "Escape during the game showed no pause menu"
+sleep 0.5
+keys Escape
+see_screen is_playing "$kScreenSeconds" || fail "a second Escape did not resume the game"
+
+keys F4
+for _ in $(seq 200); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the game did not end on F4"
+wait "$app_pid"
+status=$?
+app_pid=""
+[[ $status -eq 0 ]] || fail "exit status $status, not 0"
+echo "wine_game_test: the zip's game showed the title menu, saved sound mode 2 from the options box," \
+  "paused and resumed a game, and ended on F4 with status 0"
