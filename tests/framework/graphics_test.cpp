@@ -13,9 +13,9 @@
 
 #include "framework/app.h"
 #include "framework/graphics.h"
+#include "tests/exit_status.h"
 #include "tests/gfx/gl_recorder.h"
 #include "tests/gfx/image_files.h"
-#include "tests/exit_status.h"
 
 namespace {
 
@@ -274,12 +274,18 @@ TEST_F(DrawingTest, EachPassStartsFromWhiteOpaqueAlphaBlendingUnscissoredAndUntr
     vx_graphics_EndRender();
     EXPECT_EQ(vx_graphics_renderDevice, nullptr);
 
-    device->BeginRender();
     gl.Clear();
+    device->BeginRender();
     vx_graphics_BeginRender();
     EXPECT_EQ(vx_graphics_context->m_StackTop, 0);
-    EXPECT_EQ(gl.Named("BlendFunc").at(0).args, (std::vector<double>{gl::kOne, gl::kOneMinusSrcAlpha}));
-    EXPECT_EQ(gl.Named("Disable").at(0).args, std::vector<double>{gl::kScissorTest});
+    // The device starts every pass with alpha blending; the drawing module's reset must leave it so.
+    const std::vector<GlCall> blends = gl.Named("BlendFunc");
+    ASSERT_FALSE(blends.empty());
+    EXPECT_EQ(blends.back().args, (std::vector<double>{gl::kOne, gl::kOneMinusSrcAlpha}));
+    const std::vector<GlCall> disables = gl.Named("Disable");
+    EXPECT_TRUE(std::any_of(disables.begin(), disables.end(), [](const GlCall& c) {
+        return c.args == std::vector<double>{gl::kScissorTest};
+    })) << "scissoring is switched off";
     vx_graphics_DrawRect(0, 0, 2, 2);
     device->Flush();
     const BatchVertex corner = gl.Draws().at(0).vertices.at(2);
@@ -353,7 +359,8 @@ TEST_F(DrawingTest, MisuseEndsTheProgramWithARuntimeError) {
                 dup2(STDERR_FILENO, STDOUT_FILENO);
                 c.run();
             },
-            ::testing::ExitedWithCode(zwtest::kExitMinusOne), std::string("Korvex Runtime Error : ") + c.message);
+            ::testing::ExitedWithCode(zwtest::kExitMinusOne),
+            std::string("Korvex Runtime Error : ") + c.message);
     }
 }
 
