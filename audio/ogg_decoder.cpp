@@ -6,6 +6,7 @@
 // limit; blocks grow as samples really arrive, never beyond kLargestBlockBytes.
 //
 // [SECTION] The stream in memory and a decoder over it
+// [SECTION] One logical stream only
 // [SECTION] Decoding a range of sample frames
 // [SECTION] LoadOGG: one piece, or several side by side
 #include <algorithm>
@@ -20,6 +21,7 @@
 
 #include "audio/sound_decoders.h"
 #define OV_EXCLUDE_STATIC_CALLBACKS
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 namespace {
@@ -104,6 +106,33 @@ struct Stream {
     bool open = false;
 };
 
+// [SECTION] One logical stream only
+
+// True when every page the Ogg layer accepts (checksum included) belongs to one logical stream. A tune is
+// one stream; chained or multiplexed files are refused before libvorbisfile opens them, since its code for
+// finding the links of such a file leaks memory when a later link is damaged (libvorbis 1.3.7).
+bool HoldsOneLogicalStream(const std::vector<unsigned char>& bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    bool one = buffer != nullptr;
+    if (one) {
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    }
+    bool first = true;
+    int serial = 0;
+    ogg_page page;
+    for (int found; one && (found = ogg_sync_pageout(&sync, &page)) != 0;) {
+        if (found < 0) continue;  // bytes skipped up to the next page
+        if (!first && ogg_page_serialno(&page) != serial) one = false;
+        serial = ogg_page_serialno(&page);
+        first = false;
+    }
+    ogg_sync_clear(&sync);
+    return one;
+}
+
 // [SECTION] Decoding a range of sample frames
 
 struct Layout {
@@ -119,12 +148,6 @@ int HostIsBigEndian() {
     unsigned char first = 0;
     std::memcpy(&first, &one, 1);
     return first == 0 ? 1 : 0;
-}
-
-// Every link of a chained stream must match the first one's layout, or the block would mix them.
-bool SameLayout(OggVorbis_File* vf, int link, const Layout& layout) {
-    const vorbis_info* info = ov_info(vf, link);
-    return info && info->channels == layout.channels && info->rate == layout.rate;
 }
 
 // Frames [start, start + limit) of the stream, or its end before that; a piece that must run to the end
@@ -166,13 +189,12 @@ bool DecodePiece(Stream* stream, const Layout& layout, Piece* piece) {
             if (!Resize(&piece->pcm, room * layout.frameBytes)) return false;
         }
         const std::size_t want = std::min(room - used, pieceFrames) * layout.frameBytes;
-        int link = 0;
         const long got = ov_read(&stream->vf, piece->pcm.get() + used * layout.frameBytes,
-                                 static_cast<int>(want), layout.bigEndian, kSampleBytes, 1, &link);
+                                 static_cast<int>(want), layout.bigEndian, kSampleBytes, 1, nullptr);
         if (got == 0) break;
         // A hole (a damaged or missing page) is skipped, as players do; any other error ends the decode.
         if (got == OV_HOLE) continue;
-        if (got < 0 || !SameLayout(&stream->vf, link, layout)) return false;
+        if (got < 0) return false;
         used += static_cast<std::size_t>(got) / layout.frameBytes;
     }
     if (piece->toEnd && used == piece->limit) return false;
@@ -204,8 +226,8 @@ std::vector<Piece> PlanPieces(ogg_int64_t stated, unsigned count, const Layout& 
     return pieces;
 }
 
-unsigned PieceCount(Stream* stream, ogg_int64_t stated) {
-    if (stated < kSplitFrames || ov_streams(&stream->vf) != 1) return 1;
+unsigned PieceCount(ogg_int64_t stated) {
+    if (stated < kSplitFrames) return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, kMostPieces);
 }
 
@@ -262,7 +284,7 @@ Block DecodeWhole(const std::vector<unsigned char>& bytes, const Layout& layout,
 
 unsigned char* LoadOGG(std::FILE* file, int* length, int* channels, int* bytesPerSample, int* hertz) {
     std::vector<unsigned char> bytes;
-    if (!ReadStream(file, &bytes)) return nullptr;
+    if (!ReadStream(file, &bytes) || !HoldsOneLogicalStream(bytes)) return nullptr;
     Stream stream(bytes);
     if (!stream.open) return nullptr;
     const vorbis_info* info = ov_info(&stream.vf, -1);
@@ -276,7 +298,7 @@ unsigned char* LoadOGG(std::FILE* file, int* length, int* channels, int* bytesPe
     stated = std::max<ogg_int64_t>(stated, 0);
 
     // Pieces that do not join up (a stated length that lies) are decoded again in one piece.
-    std::vector<Piece> pieces = PlanPieces(stated, PieceCount(&stream, stated), layout);
+    std::vector<Piece> pieces = PlanPieces(stated, PieceCount(stated), layout);
     std::size_t frames = 0;
     Block block = DecodePieces(&stream, bytes, layout, &pieces) ? JoinPieces(&pieces, layout, &frames)
                                                                 : DecodeWhole(bytes, layout, stated, &frames);

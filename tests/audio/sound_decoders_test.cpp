@@ -322,10 +322,24 @@ TEST(LoadOgg, AStatedLengthThatLiesChangesNoSample) {
     EXPECT_EQ(Ogg(absurd).block, nullptr);
 }
 
-// Damaged streams that crashed or stalled an earlier decoder (the fuzzing harness's stored findings).
+// A tune is one logical stream. Two tunes chained into one file (the second with its own serial number)
+// are refused whole: libvorbisfile's code for chained files leaks memory on damaged links.
+TEST(LoadOgg, ChainedStreamsGiveNull) {
+    constexpr std::size_t kSerialAt = 14;
+    const Bytes tune = ReadFileBytes(kData + "/sfx/testmusic.ogg");
+    Bytes second = tune;
+    for (const Page& page : Pages(tune)) Patch(&second, page.start + kSerialAt, 0x5eed, 4);
+    Bytes chained = tune;
+    chained.insert(chained.end(), second.begin(), second.end());
+    ASSERT_NE(Ogg(second).block, nullptr) << "the renumbered tune alone still loads";
+    EXPECT_EQ(Ogg(chained).block, nullptr);
+}
+
+// Damaged streams that crashed or stalled stb_vorbis, or made libvorbisfile leak (the fuzzing harness's
+// stored findings).
 TEST(LoadOgg, StoredFuzzFindingsGiveNullQuickly) {
     constexpr double kQuickSeconds = 2.0;
-    for (const char* name : {"ogg-open-null-comments.ogg"}) {
+    for (const char* name : {"ogg-open-null-comments.ogg", "vorbisfile-chained-link-leak.ogg"}) {
         const std::string path = std::string(ZW_FUZZ_CRASHES_DIR) + "/ogg/" + name;
         std::FILE* file = std::fopen(path.c_str(), "rb");
         ASSERT_NE(file, nullptr) << path;
