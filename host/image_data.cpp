@@ -37,6 +37,69 @@ bool StartsWithPngSignature(std::FILE* file) {
     return std::fseek(file, start, SEEK_SET) == 0 && png;
 }
 
+// [SECTION] The chunk walk: what stb_image is never handed
+// A PNG is the signature, then chunks: a 4-byte big-endian length, a 4-byte type, the data, a 4-byte
+// checksum. Reads `count` bytes `at` bytes past the signature's first byte; false when the source ends.
+using ReadAt = bool (*)(void* source, std::uint64_t at, unsigned char* to, std::size_t count);
+
+constexpr std::uint32_t kLargestChunk = 0x7fffffff;
+constexpr std::uint64_t kChunkCrcBytes = 4;
+
+std::uint32_t BigEndian32(const unsigned char* b) {
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+// True when the chunks run whole up to the end chunk (IEND), none longer than the format allows and no
+// image-data chunk (IDAT) empty. stb_image copies an empty first image-data chunk into a buffer it has not
+// allocated yet (memcpy to a null pointer, found by fuzzing), so a file with one is refused whole; no
+// encoder we use writes empty chunks.
+bool ChunksAreWhole(void* source, ReadAt read) {
+    std::uint64_t at = sizeof kPngSignature;
+    for (;;) {
+        unsigned char head[8];
+        if (!read(source, at, head, sizeof head)) return false;
+        const std::uint32_t length = BigEndian32(head);
+        if (length > kLargestChunk) return false;
+        if (std::memcmp(head + 4, "IDAT", 4) == 0 && length == 0) return false;
+        if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+        at += sizeof head + length + kChunkCrcBytes;
+    }
+}
+
+struct MemorySpan {
+    const unsigned char* bytes;
+    std::size_t size;
+};
+
+bool ReadMemoryAt(void* source, std::uint64_t at, unsigned char* to, std::size_t count) {
+    const MemorySpan* span = static_cast<const MemorySpan*>(source);
+    if (at > span->size || count > span->size - at) return false;
+    std::memcpy(to, span->bytes + at, count);
+    return true;
+}
+
+struct FileSpan {
+    std::FILE* file;
+    long start;
+};
+
+bool ReadFileAt(void* source, std::uint64_t at, unsigned char* to, std::size_t count) {
+    const FileSpan* span = static_cast<const FileSpan*>(source);
+    if (at > static_cast<std::uint64_t>(std::numeric_limits<long>::max() - span->start)) return false;
+    return std::fseek(span->file, span->start + static_cast<long>(at), SEEK_SET) == 0 &&
+           std::fread(to, 1, count, span->file) == count;
+}
+
+// The walk over the file from its position, which it is left at afterwards.
+bool FileChunksAreWhole(std::FILE* file) {
+    FileSpan span = {file, std::ftell(file)};
+    if (span.start < 0) return false;
+    const bool whole = ChunksAreWhole(&span, ReadFileAt);
+    return std::fseek(file, span.start, SEEK_SET) == 0 && whole;
+}
+
+// [SECTION] Decoding
+
 bool SidesFit(int w, int h) {
     return w <= kMaxImageSide && h <= kMaxImageSide;
 }
@@ -85,6 +148,7 @@ unsigned char* DecodeImageFileKeepingBytes(std::FILE* file, std::vector<unsigned
         if (data) bytes->swap(whole);
         return data;
     }
+    if (!FileChunksAreWhole(file)) return nullptr;
     return Sized(stbi_load_from_file(file, &w, &h, &channels, 0), w, h, channels, width, height, depth);
 }
 
@@ -93,6 +157,8 @@ unsigned char* DecodeImageBytes(const unsigned char* bytes, std::size_t size, in
     if (size < sizeof kPngSignature || std::memcmp(bytes, kPngSignature, sizeof kPngSignature) != 0 ||
         size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return nullptr;
+    MemorySpan span = {bytes, size};
+    if (!ChunksAreWhole(&span, ReadMemoryAt)) return nullptr;
     const int length = static_cast<int>(size);
     int w = 0;
     int h = 0;

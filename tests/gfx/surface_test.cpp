@@ -3,6 +3,7 @@
 // and loading through the host's decoder (files written by the tests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -298,6 +299,14 @@ TEST_F(SurfaceTest, PictureSmallerAsAFileKeepsTheFileInsteadOfThePixelCopy) {
 TEST_F(SurfaceTest, UnloadableFilesGiveNoSurfaceAndNoGlCall) {
     const std::vector<unsigned char> png =
         ReadBytes(WritePng("whole.png", 8, 8, 3, std::vector<unsigned char>(192, 90)));
+    // The same image with an empty image-data chunk before its first one: stb_image would copy it into a
+    // buffer it has not allocated yet.
+    std::vector<unsigned char> emptyFirstData = png;
+    const std::vector<unsigned char> emptyChunk = Text("\0\0\0\0IDAT\x35\xaf\x06\x1e");
+    const auto firstData = std::search(emptyFirstData.begin(), emptyFirstData.end(), emptyChunk.begin() + 4,
+                                       emptyChunk.begin() + 8) -
+                           4;
+    emptyFirstData.insert(firstData, emptyChunk.begin(), emptyChunk.end());
     const std::string paths[] = {
         TestPath("missing.png"),
         WriteBytes("truncated.png", std::vector<unsigned char>(png.begin(), png.begin() + png.size() / 2)),
@@ -308,6 +317,7 @@ TEST_F(SurfaceTest, UnloadableFilesGiveNoSurfaceAndNoGlCall) {
         WriteBytes("signature_only.png", Text("\x89PNG\r\n\x1a\n")),
         // Other formats stb_image knows are never decoded: a whole PNM image it would read, and the head of
         // a run-length HDR image cut short, on which it loops forever.
+        WriteBytes("empty_first_data_chunk.png", emptyFirstData),
         WriteBytes("pixmap.png", Text("P6\n2 1\n255\n\x01\x02\x03\x04\x05\x06")),
         WriteBytes("radiance.png", Text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 10 +X 12\n"
                                         "\x02\x02\x00\x0c\x0c\x8c\x00\x8c\x00\x8c\x00\x8c\x00")),
