@@ -2,7 +2,8 @@
 # Builds everything and runs the whole test suite, on a fresh machine as on a developer's:
 # installs the packages, starts a virtual display, then builds and tests three times: normally (warnings
 # are errors), with AddressSanitizer and UndefinedBehaviorSanitizer, and as Windows programs under Wine.
-# Set ZW_SKIP_ASAN=1 or ZW_SKIP_WINDOWS=1 to leave out those builds.
+# After the normal build, the fuzzing harnesses (clang) replay every stored input once.
+# Set ZW_SKIP_FUZZ=1, ZW_SKIP_ASAN=1 or ZW_SKIP_WINDOWS=1 to leave out those builds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -23,6 +24,10 @@ build_and_test() {
 }
 
 build_and_test "$root/build"
+if [[ "${ZW_SKIP_FUZZ:-0}" != 1 ]]; then
+  # Each harness over its corpus and every past crash input: a fault found once stays fixed.
+  bash "$root/fuzz/replay.sh" "$root/build-fuzz"
+fi
 if [[ "${ZW_SKIP_ASAN:-0}" != 1 ]]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
