@@ -157,7 +157,7 @@ class Game : public ::testing::Test {
     e2e::AppOptions Options() {
         e2e::AppOptions options;
         options.workingFolder = folder.path();
-        options.environment = {e2e::WaveCaptureEnvironment(folder.path(), Capture())};
+        options.environment = e2e::WaveCaptureEnvironment(folder.path(), Capture());
         return options;
     }
     std::string Capture() const { return folder.path() + "/capture.wav"; }

@@ -16,13 +16,15 @@ namespace e2e {
 
 constexpr int kCaptureHertz = 22050;
 
-// The configuration file that sends a program's sound to `wavFile`; returns the environment to set.
-inline std::pair<std::string, std::string> WaveCaptureEnvironment(const std::string& folder,
-                                                                  const std::string& wavFile) {
+// The configuration file that sends a program's sound to `wavFile`, and the environment that selects it:
+// the backend is named in the environment too, since the test command chooses the null backend there for
+// every other program, and the environment wins over the file.
+inline std::vector<std::pair<std::string, std::string>> WaveCaptureEnvironment(const std::string& folder,
+                                                                               const std::string& wavFile) {
     const std::string conf = folder + "/alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = "
                         << kCaptureHertz << "\n[wave]\nfile = " << wavFile << "\n";
-    return {"ALSOFT_CONF", conf};
+    return {{"ALSOFT_CONF", conf}, {"ALSOFT_DRIVERS", "wave"}};
 }
 
 // Mono 16-bit samples of a capture, empty when there is none yet.
