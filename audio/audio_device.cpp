@@ -142,13 +142,25 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     // Through the host's virtual service, so that a host without decoders simply loads nothing.
     unsigned char* data = VxGame::_game->LoadAudioData(path, &length, &channelCount, &bytesPerSample, &hertz);
     if (!data) return false;
+    FillSample(sample, data, length, channelCount, bytesPerSample, hertz);
+    return true;
+}
+
+gxtkSample* gxtkAudio::LoadSampleData(unsigned char* data, int length, int channels, int bytesPerSample,
+                                      int hertz) {
+    FlushDiscarded();
+    gxtkSample* sample = new gxtkSample();
+    FillSample(sample, data, length, channels, bytesPerSample, hertz);
+    return sample;
+}
+
+void gxtkAudio::FillSample(gxtkSample* sample, unsigned char* data, int length, int channels,
+                           int bytesPerSample, int hertz) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, FormatOf(channelCount, bytesPerSample), data, bytesPerSample * channelCount * length,
-                 hertz);
+    alBufferData(buffer, FormatOf(channels, bytesPerSample), data, bytesPerSample * channels * length, hertz);
     std::free(data);
     sample->buffer = buffer;
-    return true;
 }
 
 // [SECTION] Channel operations

@@ -59,6 +59,13 @@ class gxtkAudio : public Object {
     // A sample holding the whole decoded file, or null when the host cannot decode it.
     virtual gxtkSample* LoadSample(String path);
     virtual bool LoadSample__UNSAFE__(gxtkSample* sample, String path);
+    // A sample made from a block the host has already decoded (as LoadAudioData returns it), for a file
+    // decoded off the main thread; the block is taken and freed. Main thread only, like every OpenAL call.
+    virtual gxtkSample* LoadSampleData(unsigned char* data, int length, int channels, int bytesPerSample,
+                                       int hertz);
+    // Puts the decoded block into a new OpenAL buffer of `sample` and frees the block. Both loads end here.
+    virtual void FillSample(gxtkSample* sample, unsigned char* data, int length, int channels,
+                            int bytesPerSample, int hertz);
     // Starts `sample` from its beginning on `channel`, looping when `flags` is non-zero; -1 when no
     // source can be had. Volume, pan and rate carry over from earlier settings of the channel.
     virtual int PlaySample(gxtkSample* sample, int channel, int flags);

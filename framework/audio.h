@@ -32,12 +32,18 @@ int vx_audio_SetChannelPan(int channel, float pan);
 int vx_audio_SetChannelRate(int channel, float rate);
 // Plays the file on the music channel: 0, or -1 when it cannot be loaded (the previous music has been
 // stopped either way). The last two tunes played stay decoded for the rest of the run: asking for one of
-// them again restarts it from its beginning without reading the file again.
+// them again restarts it from its beginning without reading the file again. A tune being decoded ahead is
+// waited for here, then starts from its beginning as any other.
 int vx_audio_PlayMusic(String path, int flags);
+// Starts decoding the tune on a worker thread, so that the first PlayMusic of it need not decode. The
+// decoded tune waits for that call (and only then joins the kept ones). Nothing happens for a tune that
+// is kept or already being decoded; a file that cannot be decoded fails in PlayMusic, as it would have.
+// The program may end while a worker runs: exit() waits for it.
+void vx_audio_PrefetchMusic(String path);
 int vx_audio_StopMusic();
 int vx_audio_PauseMusic();
 int vx_audio_ResumeMusic();
 
-// Module start-up (from vxInit) and the module's collector roots.
+// Module start-up (from vxInit; it also waits for and drops tunes decoded ahead) and the collector roots.
 void vx_audio_Init();
 void vx_audio_MarkRoots();

@@ -46,6 +46,8 @@ unsigned char* VxGame::DecodeImageData(const std::vector<unsigned char>&, int*, 
 
 unsigned char* VxGame::LoadAudioData(String, int*, int*, int*, int*) { return nullptr; }
 
+unsigned char* VxGame::LoadAudioFile(String, int*, int*, int*, int*) { return nullptr; }
+
 // [SECTION] Lifecycle and events
 // Each entry point lets the call through only in the states where the delegate may see it; a call that
 // gets through is followed by one collector step, a stopped one is not.

@@ -94,6 +94,10 @@ public:
                                            int* depth);
     // Interleaved PCM the caller frees with free(), or null; the base host has no decoder.
     virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz);
+    // LoadAudioData for a file-system path (PathToFilePath's result), safe to call on any thread: it reads
+    // no host state, so a worker can decode while the main thread runs. The worker must build `file`
+    // itself (String's reference count is not atomic). Null on any failure.
+    virtual unsigned char* LoadAudioFile(String file, int* length, int* channels, int* format, int* hertz);
 
     // --- The collector's step, run after every call passed to the delegate ---
     virtual void gc_collect();
@@ -127,6 +131,7 @@ public:
     String LoadState() override;
     // --- Sounds (host/audio_data.cpp): ".wav" and ".ogg" files, any case ---
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
+    unsigned char* LoadAudioFile(String file, int* length, int* channels, int* format, int* hertz) override;
 
     // --- Images (host/image_data.cpp) ---
     unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
