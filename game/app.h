@@ -205,6 +205,8 @@ class c_MyApp : public c_App {
     int p_SeedRnd(int seed);
     int p_Rand(float a, float b);
     int p_LoadGame();
+    // Has the tunes p_LoadGame plays decoded ahead (p_PrefetchTune), so that starting a game does not.
+    int p_PrefetchGameTunes();
     int p_NextPos();
     int p_Game();
     int p_InGame();
@@ -227,6 +229,8 @@ class c_MyApp : public c_App {
     int p_PlaySFX(int slot, float rate, float volume, float pan);
     int p_PlaySFX(int slot, float rate, float volume);
     int p_PlayTune(String name, int flags);
+    // Starts decoding the tune p_PlayTune(name) would load, off the main thread, when music may play.
+    int p_PrefetchTune(String name);
     int p_StopTune();
 
     // --- Title menu and credits (game/title_menu.cpp) ---

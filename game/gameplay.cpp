@@ -602,6 +602,12 @@ int c_MyApp::p_LoadGame() {
     return 0;
 }
 
+int c_MyApp::p_PrefetchGameTunes() {
+    p_PrefetchTune(kStartTune);
+    p_PrefetchTune(kGameTune);
+    return 0;
+}
+
 // [SECTION] The worm
 
 int c_MyApp::p_NextPos() {

@@ -1,6 +1,6 @@
 // game/loader.cpp: loading the game's pictures and sound effects at the art level the window calls for,
 // one small group per update over 14 steps, and the loading screen drawn meanwhile (rings, logo, text).
-// Music is not preloaded (game/sound.cpp loads each tune when it starts).
+// Music is not loaded here: its last step only has the game's tunes decoded ahead (game/sound.cpp).
 // Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_ReserveSlot,
 // m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the window fill, and the display list.
 // Invariant: a file that cannot be loaded leaves its slot null and loading goes on; m_ImageInfo is
@@ -226,8 +226,10 @@ int c_MyApp::p_Loader() {
             p_LoadSFX(kSfxEnemyAppears);
             break;
         default:
-            // Done: the screens run again from the next update.
+            // Done: the screens run again from the next update. The game's tunes decode meanwhile, on
+            // another thread, so the update that starts a game does not spend a frame and more on them.
             m_LoadStep = 0;
+            p_PrefetchGameTunes();
             p_WaitStart(1);
             return 0;
     }

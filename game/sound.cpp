@@ -1,6 +1,6 @@
 // game/sound.cpp: the game's sound effects over a rotating set of 24 effect channels and its one tune on
 // the music channel, both obeying the sound mode of the settings. The audio device plays; the sound slots
-// are filled by the loader (game/loader.cpp).
+// are filled by the loader (game/loader.cpp), which also has the game's tunes decoded ahead (p_PrefetchTune).
 // Writes: m_SoundCursor, m_MusicPlaying, m_TuneName.
 #include "framework/audio.h"
 #include "game/app.h"
@@ -22,6 +22,10 @@ bool EffectsAllowed(int mode) {
 
 bool MusicAllowed(int mode) {
     return mode == kSoundAll || mode == kSoundMusicOnly;
+}
+
+String TunePath(const String& name) {
+    return kTuneFolder + name + kTuneExtension;
 }
 
 }  // namespace
@@ -47,13 +51,19 @@ int c_MyApp::p_PlayTune(String name, int flags) {
     if (name == kSameTune) name = m_TuneName;
     if (name.Length() == 0) return 0;
     m_TuneName = name;
-    const String path = kTuneFolder + name + kTuneExtension;
+    const String path = TunePath(name);
     if (m_MusicPlaying == 1) p_StopTune();
     if (MusicAllowed(m_Settings[kSettingSoundMode])) {
         vx_audio_PlayMusic(path, flags);
         // Set even when the file is missing: the game then runs silent, as if the tune played.
         m_MusicPlaying = 1;
     }
+    return 0;
+}
+
+int c_MyApp::p_PrefetchTune(String name) {
+    // With music off the decoded tune would only take memory; p_PlayTune decodes it if music comes on.
+    if (MusicAllowed(m_Settings[kSettingSoundMode])) vx_audio_PrefetchMusic(TunePath(name));
     return 0;
 }
 

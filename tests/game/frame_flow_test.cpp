@@ -126,6 +126,8 @@ TEST(FrameFlow, UpdateAndRenderRatesAreMeasuredFromTheClock) {
 }
 
 TEST(FrameFlow, F4EndsTheProgramWithStatusZero) {
+    // The child runs the test anew: a forked one would lack the threads decoding the game's tunes.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     GameHarness game;
     game.FinishLoading();
     EXPECT_EXIT(

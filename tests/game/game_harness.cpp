@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "framework/audio.h"
 #include "framework/input.h"
 #include "runtime/gc.h"
 #include "tests/test_env.h"
@@ -52,6 +53,10 @@ GameHarness::GameHarness(int w, int h, const std::string& savedState) {
     Render();
 }
 
+GameHarness::~GameHarness() {
+    ForgetMusic();
+}
+
 void GameHarness::Update(int count) {
     for (int i = 0; i < count; ++i) {
         host.now += stepMs;
@@ -73,6 +78,12 @@ void GameHarness::Frames(int count) {
 
 void GameHarness::FinishLoading() {
     for (int i = 0; i < 20 && app->m_LoadStep > 0; ++i) Update();
+}
+
+void GameHarness::ForgetMusic() {
+    gxtkAudio* device = vx_audio_device;
+    vx_audio_Init();
+    vx_audio_SetAudioDevice(device);
 }
 
 void GameHarness::Press(int key) {

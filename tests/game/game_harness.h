@@ -75,6 +75,8 @@ class GameHarness {
     // Starts the game in a window of w x h with `savedState` in the state file. The first render follows
     // at once, so the screen mapping is set before the first update.
     explicit GameHarness(int w = 640, int h = 480, const std::string& savedState = "");
+    // Waits for the tunes still decoding ahead: their workers call this harness's host.
+    ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
@@ -85,6 +87,8 @@ class GameHarness {
     void Frames(int count);
     // Runs updates until the loader has finished (at most 20).
     void FinishLoading();
+    // The sound module's music as a run starts it: no tune kept or decoding ahead (the device stays).
+    void ForgetMusic();
 
     void Press(int key);
     void Release(int key);

@@ -1,9 +1,13 @@
 // tests/game/sound_test.cpp: the game's effects must rotate over 24 channels from start-up and reach the
 // real audio device's sources with their settings; the sound mode must gate effects and tunes; the tune
-// request "-1" and missing tune files must behave. Checked on OpenAL Soft's null backend.
+// request "-1" and missing tune files must behave; the game's tunes are decoded ahead once loading ends,
+// when music may play, and a game started then plays them without decoding. Checked on OpenAL Soft's null
+// backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tests/audio/test_device.h"
 #include "tests/game/game_harness.h"
@@ -154,6 +158,63 @@ TEST(GameSound, AMissingTuneLeavesSilenceButCountsAsPlaying) {
     EXPECT_EQ(gxtkAudio::audio->MusicState(), kChannelStopped) << "the old tune kept playing";
     EXPECT_EQ(app->m_MusicPlaying, 1);
     EXPECT_EQ(app->m_TuneName.ToUtf8(), "no_such_tune");
+}
+
+const std::string kGameTunes[] = {"korvex://data/sfx/testmusic.ogg", "korvex://data/sfx/worm.ogg"};
+
+// Each game tune's file opened once through the host's mapping (a decode on request or ahead).
+int TuneFilesOpened(const GameHarness& game) {
+    int opened = 0;
+    for (const std::string& tune : kGameTunes)
+        opened += static_cast<int>(std::count(game.host.opened.begin(), game.host.opened.end(), tune));
+    return opened;
+}
+
+TEST(GameSound, LoadingEndsWithTheGameTunesDecodingAheadAndTheGameStartPlaysThemWithoutDecoding) {
+    GameHarness game;
+    game.host.opened.clear();
+    game.FinishLoading();
+    EXPECT_EQ(TuneFilesOpened(game), 2) << "each game tune is decoded ahead once";
+
+    game.host.opened.clear();
+    game.app->m_GameMode = 1;
+    game.app->m_GameState = kStateLoadGame;
+    game.Update();
+    ASSERT_EQ(game.app->m_GameState, kStateGame);
+    EXPECT_EQ(TuneFilesOpened(game), 0) << "a tune was decoded again when the game started";
+    EXPECT_EQ(game.app->m_MusicPlaying, 1);
+    EXPECT_EQ(gxtkAudio::audio->MusicState(), kChannelPlaying);
+    EXPECT_NE(Channel(gxtkAudio::kMusicChannel).sample, nullptr);
+    EXPECT_EQ(game.app->m_TuneName.ToUtf8(), "worm");
+}
+
+// With music off, a decoded tune would only take memory: nothing is decoded ahead.
+TEST(GameSound, TheGameTunesAreDecodedAheadOnlyWhenMusicMayPlay) {
+    struct Case {
+        int mode;
+        int tunesOpened;
+    };
+    constexpr Case kCases[] = {{kSoundAll, 2}, {kSoundMusicOnly, 2}, {kSoundEffectsOnly, 0}, {kSoundOff, 0}};
+    GameHarness game;
+    for (const Case& c : kCases) {
+        game.ForgetMusic();
+        game.host.opened.clear();
+        game.app->m_Settings[kSettingSoundMode] = c.mode;
+        game.app->p_PrefetchGameTunes();
+        EXPECT_EQ(TuneFilesOpened(game), c.tunesOpened) << "mode " << c.mode;
+    }
+}
+
+TEST(GameSound, F4RightAfterLoadingEndsWithStatusZeroWhileTheTunesDecode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameHarness game;
+    EXPECT_EXIT(
+        {
+            game.FinishLoading();
+            game.Press(115);
+            game.Update();
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
