@@ -2,11 +2,15 @@
 // with both tune requests) and one game frame at full load (a 50-block track, 101 objects, every particle
 // record in use, the clouds and the score line: the display list's 2,499 entries), update plus render pass.
 // Real game object on the harness; GL calls recorded (vertices copied), or only counted; OpenAL Soft's null
-// backend. The first-of-run start runs first and once: it includes decoding both tunes (so it means nothing
-// under --benchmark_repetitions, whose later repetitions find the tunes decoded).
+// backend. The first-of-run starts run first and once each, in order: after the loader and half a second
+// on the title menu (the tunes decoded ahead meanwhile), right after the loader (waiting for the decode),
+// and without any decoding ahead (both tunes decoded in the update). They mean nothing under
+// --benchmark_repetitions, whose later repetitions find the tunes decoded.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "bench/counting_gl.h"
@@ -29,18 +33,52 @@ void StartGame(GameHarness& game) {
     game.Update();
 }
 
-// The first start of the run decodes both tunes; later starts find them decoded. Must run first.
-void BM_GameStartUpdateFirstOfRun(benchmark::State& state) {
-    GameHarness& game = Game();
-    for (auto _ : state) StartGame(game);
+// The title menu's first half second at 60 frames a second, in real time: the tunes the loader's last
+// step sent ahead decode meanwhile, as while a player looks at the menu.
+void ShowTitleMenu(GameHarness& game) {
+    constexpr int kFrames = 30;
+    for (int i = 0; i < kFrames; ++i) {
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+}
+
+void CheckStarted(GameHarness& game, benchmark::State& state) {
     if (game.app->m_GameState != kStateGame) state.SkipWithError("no game started");
 }
+
+// The first start of the run, the loader finished and the menu shown: the tunes come decoded ahead.
+void BM_GameStartUpdateFirstOfRun(benchmark::State& state) {
+    GameHarness& game = Game();
+    ShowTitleMenu(game);
+    for (auto _ : state) StartGame(game);
+    CheckStarted(game, state);
+}
 BENCHMARK(BM_GameStartUpdateFirstOfRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A fresh run's first start in the update right after the loader's last step: it waits for the decoding.
+void BM_GameStartUpdateFirstOfRunRightAfterLoading(benchmark::State& state) {
+    GameHarness& game = Game();
+    game.ForgetMusic();
+    game.app->p_PrefetchGameTunes();  // what the loader's last step does
+    for (auto _ : state) StartGame(game);
+    CheckStarted(game, state);
+}
+BENCHMARK(BM_GameStartUpdateFirstOfRunRightAfterLoading)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A fresh run's first start with nothing decoded ahead: both tunes are decoded in the update.
+void BM_GameStartUpdateFirstOfRunWithoutPrefetch(benchmark::State& state) {
+    GameHarness& game = Game();
+    game.ForgetMusic();
+    for (auto _ : state) StartGame(game);
+    CheckStarted(game, state);
+}
+BENCHMARK(BM_GameStartUpdateFirstOfRunWithoutPrefetch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GameStartUpdate(benchmark::State& state) {
     GameHarness& game = Game();
     for (auto _ : state) StartGame(game);
-    if (game.app->m_GameState != kStateGame) state.SkipWithError("no game started");
+    CheckStarted(game, state);
 }
 BENCHMARK(BM_GameStartUpdate)->Unit(benchmark::kMicrosecond);
 
