@@ -29,10 +29,18 @@ struct SheetCase {
     int fw, fh, frames;
 };
 constexpr SheetCase kSheets[] = {
-    {"gfx", 20, 20, 36},           {"clouds", 64, 32, 8},           {"BadgesA", 64, 64, 64},
-    {"common/circle", 256, 256, 4}, {"common/light", 32, 32, 4},      {"fonts/shadow_font", 16, 16, 128},
-    {"common/MakerLogo", 256, 256, 1}, {"common/dpad", 32, 32, 16},  {"common/Buttons", 64, 64, 16},
-    {"parts", 8, 8, 256},           {"common/icons", 32, 32, 16},    {"logo", 256, 128, 1},
+    {"gfx", 20, 20, 36},
+    {"clouds", 64, 32, 8},
+    {"BadgesA", 64, 64, 64},
+    {"common/circle", 256, 256, 4},
+    {"common/light", 32, 32, 4},
+    {"fonts/shadow_font", 16, 16, 128},
+    {"common/MakerLogo", 256, 256, 1},
+    {"common/dpad", 32, 32, 16},
+    {"common/Buttons", 64, 64, 16},
+    {"parts", 8, 8, 256},
+    {"common/icons", 32, 32, 16},
+    {"logo", 256, 128, 1},
     {"menu", 256, 256, 4},
 };
 constexpr int kLevels[] = {1, 2, 4};
@@ -103,7 +111,8 @@ TEST(DataSheets, FramesTheGameDrawsAreNotBlank) {
         std::vector<int> wanted = n.frames;
         if (wanted.empty())
             for (int i = 0; i < s->frames; ++i) wanted.push_back(i);
-        for (int f : wanted) EXPECT_GT(Opaque(img, frames[static_cast<size_t>(f)]), 0) << n.sheet << " frame " << f;
+        for (int f : wanted)
+            EXPECT_GT(Opaque(img, frames[static_cast<size_t>(f)]), 0) << n.sheet << " frame " << f;
     }
 }
 
@@ -150,8 +159,8 @@ int MedianEdgeRamp(const Image& img) {
 // Round shapes are drawn again at each level: their edges stay one device pixel soft instead of
 // turning into enlarged steps or smeared ramps.
 TEST(DataSheets, SmoothArtIsRedrawnAtEachLevelWithThinEdges) {
-    for (const char* name : {"common/circle", "common/Buttons", "common/icons", "logo", "menu", "common/MakerLogo",
-                             "clouds", "BadgesA"}) {
+    for (const char* name : {"common/circle", "common/Buttons", "common/icons", "logo", "menu",
+                             "common/MakerLogo", "clouds", "BadgesA"}) {
         const Image base = zwtest::LoadImage(SheetPath(name, 1));
         ASSERT_TRUE(base.ok()) << name;
         for (int level : {2, 4}) {
@@ -194,7 +203,8 @@ TEST(DataSheets, HillLayersJoinSideBySideAndCoverTheBottom) {
             }
             EXPECT_EQ(broken, 0) << "menu frame " << f << " level " << level << " edges do not meet";
             for (int x = r.x; x < r.x + r.w; ++x)
-                ASSERT_EQ(img.At(x, r.y + r.h - 1)[3], 255) << "menu frame " << f << " leaves a gap at the bottom";
+                ASSERT_EQ(img.At(x, r.y + r.h - 1)[3], 255)
+                    << "menu frame " << f << " leaves a gap at the bottom";
         }
     }
 }
@@ -207,7 +217,7 @@ int Kerning(int code) {
         char c;
         int k;
     };
-    constexpr K kTable[] = {{'w', 2}, {'m', 2}, {'W', 1}, {'M', 1}, {'i', -3}, {'f', -3}, {'l', -3},
+    constexpr K kTable[] = {{'w', 2},  {'m', 2},  {'W', 1},  {'M', 1},  {'i', -3}, {'f', -3}, {'l', -3},
                             {'j', -1}, {'s', -1}, {'k', -1}, {'r', -1}, {'z', -1}, {'t', -1}, {'n', -1}};
     for (const K& k : kTable)
         if (k.c == code) return k.k;
@@ -290,7 +300,8 @@ TEST(ShadowFont, ButtonPicturesFitTheirExtraAdvance) {
             const zwtest::Rect ra = cells[static_cast<size_t>(a)], rb = cells[static_cast<size_t>(b)];
             bool same = true;
             for (int y = 0; y < ra.h && same; ++y)
-                for (int x = 0; x < ra.w && same; ++x) same = std::memcmp(img.At(ra.x + x, ra.y + y), img.At(rb.x + x, rb.y + y), 4) == 0;
+                for (int x = 0; x < ra.w && same; ++x)
+                    same = std::memcmp(img.At(ra.x + x, ra.y + y), img.At(rb.x + x, rb.y + y), 4) == 0;
             EXPECT_FALSE(same) << "button pictures " << a << " and " << b << " are identical";
         }
 }
@@ -324,8 +335,9 @@ struct SfxCase {
     float minSeconds, maxSeconds;
 };
 constexpr SfxCase kEffects[] = {
-    {1, 0.03f, 0.5f},  {2, 0.08f, 0.5f},  {3, 0.2f, 1.0f},  {4, 0.2f, 1.0f},  {5, 0.5f, 1.5f},  {6, 0.2f, 1.0f},
-    {7, 0.2f, 1.0f},   {95, 0.1f, 1.0f},  {96, 1.5f, 2.5f}, {98, 0.08f, 0.5f}, {99, 0.02f, 0.3f},
+    {1, 0.03f, 0.5f}, {2, 0.08f, 0.5f},  {3, 0.2f, 1.0f},   {4, 0.2f, 1.0f},
+    {5, 0.5f, 1.5f},  {6, 0.2f, 1.0f},   {7, 0.2f, 1.0f},   {95, 0.1f, 1.0f},
+    {96, 1.5f, 2.5f}, {98, 0.08f, 0.5f}, {99, 0.02f, 0.3f},
 };
 
 TEST(DataSounds, EveryEffectIsStrictCanonicalPcmWithCleanLevels) {
@@ -406,7 +418,11 @@ TEST(DataMusic, InGameTuneDecodesAndLoopsWithoutAJump) {
     }
 }
 
-TEST(DataMusic, GameOggLoaderReadsTheTuneLikeStbVorbis) {
+// The game decodes with libvorbisfile; stb_vorbis is an independent decoder of the same stream. Their
+// floating-point paths round differently, so samples may differ by a step (1 measured), never by more.
+constexpr int kRoundingSteps = 2;
+
+TEST(DataMusic, GameOggLoaderReadsTheTuneLikeAnIndependentDecoder) {
     const zwtest::Pcm want = zwtest::DecodeOgg(zwtest::ReadFile(kData + "/sfx/worm.ogg"));
     ASSERT_GT(want.channels, 0);
     std::FILE* file = std::fopen((kData + "/sfx/worm.ogg").c_str(), "rb");
@@ -418,8 +434,12 @@ TEST(DataMusic, GameOggLoaderReadsTheTuneLikeStbVorbis) {
     EXPECT_EQ(channels, want.channels);
     EXPECT_EQ(hertz, want.rate);
     EXPECT_EQ(bytesPerSample, 2);
-    EXPECT_EQ(static_cast<size_t>(length) * channels, want.samples.size());
-    EXPECT_EQ(std::memcmp(pcm, want.samples.data(), want.samples.size() * 2), 0);
+    ASSERT_EQ(static_cast<size_t>(length) * channels, want.samples.size());
+    const auto* got = reinterpret_cast<const int16_t*>(pcm);
+    int largest = 0;
+    for (size_t i = 0; i < want.samples.size(); ++i)
+        largest = std::max(largest, std::abs(got[i] - want.samples[i]));
+    EXPECT_LE(largest, kRoundingSteps) << "largest difference between the two decoders";
     std::free(pcm);
 }
 
@@ -441,8 +461,11 @@ TEST(DataSounds, StrictReaderRefusesNonCanonicalFiles) {
         uint8_t value;
         const char* what;
     };
-    const Damage kDamage[] = {{16, 18, "fmt chunk of 18 bytes"}, {20, 3, "float format"}, {34, 8, "8-bit"},
-                              {36, 'L', "a LIST chunk before data"}, {4, 0, "wrong RIFF size"}};
+    const Damage kDamage[] = {{16, 18, "fmt chunk of 18 bytes"},
+                              {20, 3, "float format"},
+                              {34, 8, "8-bit"},
+                              {36, 'L', "a LIST chunk before data"},
+                              {4, 0, "wrong RIFF size"}};
     for (const Damage& d : kDamage) {
         std::vector<uint8_t> bad = good;
         bad[d.at] = d.value;
