@@ -32,6 +32,7 @@ function_keys=(F1 F2) # debug line, pause button
 # many minutes and hide real growth of resident memory, so it is kept small (use-after-free is still caught
 # for the most recent 16 MiB of frees).
 quarantine_mb=16
+menu_hold=0.25 # seconds a menu key is held
 
 # [SECTION] Build and scratch folder
 
@@ -368,31 +369,61 @@ visit_menu_screen() {
   back_to_title
 }
 
-# Moves the focus to the wheel, turns it to the top and down to the mode, and starts the game. A focus loss
-# first turns the cabinet mode off and drops its held buttons, which would block or steer the menu.
-start_mode() {
-  local mode=$1 n
-  lose_focus
-  press Left
-  press Left
-  press Right
-  for ((n = 0; n < ${#wheel_modes[@]}; n++)); do press Up; done
-  for ((n = 1; n < mode; n++)); do press Down; done
-  trace "starting ${wheel_modes[mode - 1]}"
-  if ((RANDOM % 2)); then press space; else press Return; fi
-  local limit=$((SECONDS + 15))
+# Waits up to $2 seconds for the screen $1 (a pattern), in a window of any size or, with $3, only in the
+# "window" (640 pixels wide) or at "full" screen; fails (status 1) when it does not show.
+wait_for_screen() {
+  local limit=$((SECONDS + $2)) size=${3:-any}
   while ((SECONDS < limit)); do
     look
-    if [[ $screen == game ]]; then
+    local shown=$size
+    [[ $size == any ]] || { ((width == 640)) && shown=window || shown=full; }
+    # shellcheck disable=SC2053 # the argument is a pattern
+    [[ $screen == $1 && $shown == "$size" ]] && return 0
+    check_health
+    sleep 0.3
+  done
+  return 1
+}
+
+# Moves the focus to the wheel, turns it to the top and down to the mode, and fires. A focus loss first
+# turns the cabinet mode off and drops its held buttons, which would block or steer the menu. The keys are
+# held for 15 updates (the wheel repeats after 31), so that a busy machine's slow updates still see them.
+turn_wheel_and_fire() {
+  local mode=$1 n
+  lose_focus
+  press Left "$menu_hold"
+  press Left "$menu_hold"
+  press Right "$menu_hold"
+  for ((n = 0; n < ${#wheel_modes[@]}; n++)); do press Up "$menu_hold"; done
+  for ((n = 1; n < mode; n++)); do press Down "$menu_hold"; done
+  trace "starting ${wheel_modes[mode - 1]}"
+  if ((RANDOM % 2)); then press space "$menu_hold"; else press Return "$menu_hold"; fi
+}
+
+# Starts a game in the mode; a second try follows a first that shows no game.
+start_mode() {
+  local mode=$1 attempt
+  for attempt in 1 2; do
+    turn_wheel_and_fire "$mode"
+    if wait_for_screen game 10; then
       games_started[mode - 1]=$((games_started[mode - 1] + 1))
       games_of_process=$((games_of_process + 1))
       return 0
     fi
-    check_health
-    sleep 0.3
+    echo "soak: ${wheel_modes[mode - 1]} did not start on try $attempt (screen: $screen)"
+    back_to_title
   done
-  echo "soak: ${wheel_modes[mode - 1]} did not start (screen: $screen)"
   return 1
+}
+
+# Full screen and back, each once its art has loaded. The first game does this, so that memory is measured
+# after the largest art has been through the allocator: that leaves about 18 MiB more resident in the
+# window (the sanitizer's allocator keeps freed blocks' pages), once, however many switches follow.
+full_screen_round_trip() {
+  switch_full_screen
+  wait_for_screen '@(game|pause)' 30 full || fail "the game did not come back at full screen"
+  switch_full_screen
+  wait_for_screen '@(game|pause)' 30 window || fail "the game did not come back in its window"
 }
 
 play_randomly() {
@@ -455,7 +486,10 @@ while ((SECONDS < deadline)); do
   # Every mode in turn; the wheel is turned from wherever the last game left it.
   mode=$((next_mode % ${#wheel_modes[@]} + 1))
   next_mode=$((next_mode + 1))
-  if start_mode "$mode"; then play_randomly $((5 + RANDOM % 20)); fi
+  if start_mode "$mode"; then
+    ((games_of_process > 1)) || full_screen_round_trip
+    play_randomly $((5 + RANDOM % 20))
+  fi
   back_to_title
   if [[ -z $rss_first ]] && ((games_of_process > 0)); then
     settle_rss
