@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   # The desktop install's test checks the installed desktop entry with desktop-file-validate.
   desktop-file-utils
+  # The soak's look at the game's window and its state-file check (tools/soak_check.py).
+  python3
   # The fuzzing harnesses: clang and its runtime libraries (libFuzzer, the sanitizers).
   clang libclang-rt-14-dev
   # The Windows build: the cross compiler, Wine to run its programs, curl and dpkg-source for the
