@@ -32,10 +32,11 @@ function_keys=(F1 F2) # debug line, pause button
 # many minutes and hide real growth of resident memory, so it is kept small (use-after-free is still caught
 # for the most recent 16 MiB of frees).
 quarantine_mb=16
-menu_hold=0.25 # seconds a menu key is held
+menu_hold=0.25 # seconds a menu key is held, and then released before the next
 
 # [SECTION] Build and scratch folder
 
+bash "$root/tools/setup.sh"
 if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DZW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZW_BUILD_BENCH=OFF
 fi
@@ -385,19 +386,25 @@ wait_for_screen() {
   return 1
 }
 
+# A menu key held for 15 updates (the wheel repeats after 31), then none for as long: the menu acts once
+# per press and only after an update has seen no key held, which a busy machine's slow updates could miss.
+menu_key() {
+  press "$1" "$menu_hold"
+  sleep "$menu_hold"
+}
+
 # Moves the focus to the wheel, turns it to the top and down to the mode, and fires. A focus loss first
-# turns the cabinet mode off and drops its held buttons, which would block or steer the menu. The keys are
-# held for 15 updates (the wheel repeats after 31), so that a busy machine's slow updates still see them.
+# turns the cabinet mode off and drops its held buttons, which would block or steer the menu.
 turn_wheel_and_fire() {
   local mode=$1 n
   lose_focus
-  press Left "$menu_hold"
-  press Left "$menu_hold"
-  press Right "$menu_hold"
-  for ((n = 0; n < ${#wheel_modes[@]}; n++)); do press Up "$menu_hold"; done
-  for ((n = 1; n < mode; n++)); do press Down "$menu_hold"; done
+  menu_key Left
+  menu_key Left
+  menu_key Right
+  for ((n = 0; n < ${#wheel_modes[@]}; n++)); do menu_key Up; done
+  for ((n = 1; n < mode; n++)); do menu_key Down; done
   trace "starting ${wheel_modes[mode - 1]}"
-  if ((RANDOM % 2)); then press space "$menu_hold"; else press Return "$menu_hold"; fi
+  if ((RANDOM % 2)); then menu_key space; else menu_key Return; fi
 }
 
 # Starts a game in the mode; a second try follows a first that shows no game.
@@ -421,7 +428,9 @@ start_mode() {
 # window (the sanitizer's allocator keeps freed blocks' pages), once, however many switches follow.
 full_screen_round_trip() {
   switch_full_screen
-  wait_for_screen '@(game|pause)' 30 full || fail "the game did not come back at full screen"
+  # The replaced window can show the last picture before the loader starts: wait for the loader first.
+  wait_for_screen loading 15 full || true
+  wait_for_screen '@(game|pause)' 60 full || fail "the game did not come back at full screen"
   switch_full_screen
   wait_for_screen '@(game|pause)' 30 window || fail "the game did not come back in its window"
 }
@@ -441,10 +450,9 @@ settle_rss() {
   look
   if ((width != 640)); then
     switch_full_screen
-    sleep 2
-    wait_for_title
+    wait_for_screen title 60 window || fail "the title menu did not come back in its window"
   fi
-  sleep 2
+  sleep 3
   local samples=() _
   for _ in 1 2 3; do
     samples+=("$(memory_of_game VmRSS)")
