@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:?usage: tools/soak.sh MINUTES [build dir]}
 build=${2:-$root/build-soak}
 check=$root/tools/soak_check.py
-[[ $minutes =~ ^[0-9]+$ ]] || { echo "soak: MINUTES must be a whole number"; exit 2; }
+[[ $minutes =~ ^[1-9][0-9]*$ ]] || { echo "soak: MINUTES must be a whole number from 1"; exit 2; }
 
 # [SECTION] Settings
 
@@ -85,6 +85,7 @@ menu_visits=0
 state_reads=0
 back_ends=0 # clean ends by Escape on the bare title menu; the game is restarted
 games_of_process=0
+measuring=0 # 1 during the games after which resident memory is measured
 rss_first=""
 rss_end=""
 rss_max=0
@@ -295,7 +296,7 @@ random_action() {
     press "$choice"
   elif ((roll < 97)); then
     lose_focus
-  else
+  elif ((measuring == 0)); then
     switch_full_screen
   fi
 }
@@ -423,9 +424,7 @@ start_mode() {
   return 1
 }
 
-# Full screen and back, each once its art has loaded. The first game does this, so that memory is measured
-# after the largest art has been through the allocator: that leaves about 18 MiB more resident in the
-# window (the sanitizer's allocator keeps freed blocks' pages), once, however many switches follow.
+# Full screen and back, each once its art has loaded.
 full_screen_round_trip() {
   switch_full_screen
   # The replaced window can show the last picture before the loader starts: wait for the loader first.
@@ -444,8 +443,8 @@ play_randomly() {
   done
 }
 
-# Resident memory (KiB) into $settled once the window is back at its first size and its art reloaded:
-# the median of three samples a second apart.
+# Resident memory (KiB) into $settled on the title menu in the 640 x 480 window: the median of three
+# samples a second apart.
 settle_rss() {
   look
   if ((width != 640)); then
@@ -484,31 +483,39 @@ end_game_with_f4() {
 
 # [SECTION] The soak
 
+# One round: sometimes the credits or the options box, then a game in the next mode, played with random
+# keys for 5 to 24 s and left to end by itself. Resident memory is measured after the first game and after
+# the last one, and these two play alike: full screen and back at their start, no F11 after that. The
+# switch leaves up to about 18 MiB of the art in memory until the collector has got through its cycle,
+# which the game's own allocations drive; the title menu alone hardly does.
+play_round() {
+  ((RANDOM % 2)) || visit_menu_screen
+  local mode=$((next_mode % ${#wheel_modes[@]} + 1))
+  next_mode=$((next_mode + 1))
+  if start_mode "$mode"; then
+    ((measuring == 0)) || full_screen_round_trip
+    play_randomly $((5 + RANDOM % 20))
+  fi
+  back_to_title
+}
+
 echo "soak: $minutes minutes, seed $seed, scratch $scratch"
 start_game
 wait_for_title
 deadline=$((SECONDS + 60 * minutes))
 next_mode=0
-while ((SECONDS < deadline)); do
-  ((RANDOM % 2)) || visit_menu_screen
-  # Every mode in turn; the wheel is turned from wherever the last game left it.
-  mode=$((next_mode % ${#wheel_modes[@]} + 1))
-  next_mode=$((next_mode + 1))
-  if start_mode "$mode"; then
-    ((games_of_process > 1)) || full_screen_round_trip
-    play_randomly $((5 + RANDOM % 20))
-  fi
-  back_to_title
-  if [[ -z $rss_first ]] && ((games_of_process > 0)); then
+while [[ -z $rss_end ]]; do
+  if [[ -z $rss_first ]] || ((SECONDS >= deadline)); then measuring=1; else measuring=0; fi
+  games_before=$games_of_process
+  play_round
+  if ((measuring == 1 && games_of_process > games_before)); then
     settle_rss
-    rss_first=$settled
+    if [[ -z $rss_first ]]; then rss_first=$settled; else rss_end=$settled; fi
   fi
   echo "soak: minute $(((SECONDS - started_at) / 60)): $(total_games) games, resident memory" \
     "$(mib "$(memory_of_game VmRSS)")"
 done
 
-settle_rss
-rss_end=$settled
 note_peak_rss
 check_state_file
 end_game_with_f4
