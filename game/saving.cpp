@@ -14,6 +14,7 @@
 #include "framework/app.h"
 #include "game/app.h"
 #include "runtime/debug.h"
+#include "runtime/stack.h"
 
 namespace {
 
@@ -147,9 +148,9 @@ void LoadScoreBlock(c_MyApp* app, const SavedItems& items, int start, int k) {
 
 // [SECTION] Saving
 
-// Appends `value` and its separator.
-void Put(String& text, int value) {
-    text += String(value) + kSeparator;
+// Pushes `value` as the next item of the string.
+void Put(c_Stack2* items, int value) {
+    items->p_Push4(String(value));
 }
 
 }  // namespace
@@ -166,27 +167,32 @@ int c_MyApp::p_Load() {
     return 0;
 }
 
+// The items are gathered on a stack and joined once, so the string is copied once rather than at every
+// item.
 int c_MyApp::p_Save() {
-    String text;
-    for (int i = 0; i < kSettingsCount; ++i) Put(text, m_Settings[i]);
-    Put(text, SettingsChecksum(m_Settings));
+    c_Stack2* items = (new c_Stack2())->m_new();
+    for (int i = 0; i < kSettingsCount; ++i) Put(items, m_Settings[i]);
+    Put(items, SettingsChecksum(m_Settings));
 
     Sum badgeSum = 0;
     for (int word = 0; word < kBadgeWords; ++word) {
         const int bits = BadgeWord(m_BadgeGot, word);
         badgeSum += static_cast<Sum>(bits);
-        Put(text, bits);
+        Put(items, bits);
     }
-    Put(text, ToInt32(badgeSum));
+    Put(items, ToInt32(badgeSum));
 
     for (int k = 0; k < kModes; ++k) {
         for (int j = 0; j < kPlaces; ++j) {
-            Put(text, m_Scores[k * kPlaces + j]);
-            Put(text, m_Scores[kLastGamesOffset + k * kPlaces + j]);
+            Put(items, m_Scores[k * kPlaces + j]);
+            Put(items, m_Scores[kLastGamesOffset + k * kPlaces + j]);
         }
-        Put(text, BlockChecksum(m_Scores, k));
+        Put(items, BlockChecksum(m_Scores, k));
     }
+    // An empty last item: every number, the last one too, is followed by the separator.
+    items->p_Push4(String());
 
+    const String text = kSeparator.Join(items->p_ToArray());
     if (vx_Quillfen_DebugMode == 1) vxPrint(text);
     vx_app_SaveState(text);
     return 0;
