@@ -57,6 +57,13 @@ extern "C" const char* __lsan_default_options() {
     return "detect_leaks=0";
 }
 
+// Every input allocates a few hundred strings afresh; with the default 256 MiB quarantine of freed blocks
+// the allocator keeps touching new pages, a third of the run time. A small quarantine still catches a use
+// of a block freed while the same input runs.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=8";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The status lines p_Load prints go nowhere.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
