@@ -424,7 +424,16 @@ start_mode() {
   return 1
 }
 
-# Full screen and back, each once its art has loaded.
+# Back to the 640 x 480 window if full screen (a random F11 or the options box's row can leave it so),
+# waiting there for the screen matching $1.
+leave_full_screen() {
+  look
+  ((width == 640)) && return 0
+  switch_full_screen
+  wait_for_screen "$1" 60 window || fail "the $1 screen did not come back in its window"
+}
+
+# Full screen and back, each once its art has loaded. Starts in the window.
 full_screen_round_trip() {
   switch_full_screen
   # The replaced window can show the last picture before the loader starts: wait for the loader first.
@@ -446,11 +455,7 @@ play_randomly() {
 # Resident memory (KiB) into $settled on the title menu in the 640 x 480 window: the median of three
 # samples a second apart.
 settle_rss() {
-  look
-  if ((width != 640)); then
-    switch_full_screen
-    wait_for_screen title 60 window || fail "the title menu did not come back in its window"
-  fi
+  leave_full_screen title
   sleep 3
   local samples=() _
   for _ in 1 2 3; do
@@ -492,6 +497,7 @@ play_round() {
   ((RANDOM % 2)) || visit_menu_screen
   local mode=$((next_mode % ${#wheel_modes[@]} + 1))
   next_mode=$((next_mode + 1))
+  ((measuring == 0)) || leave_full_screen title
   if start_mode "$mode"; then
     ((measuring == 0)) || full_screen_round_trip
     play_randomly $((5 + RANDOM % 20))
