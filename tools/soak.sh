@@ -317,9 +317,9 @@ wait_for_title() {
   fail "the title menu did not show within a minute"
 }
 
-# Without keys: closes the pause menu and the options box and waits until the title menu shows. A game
-# ends by itself (the player falls); a cabinet button left held by the options box's iCade row is dropped
-# by a focus loss.
+# Without keys: closes the pause menu, the options box and the credits (random keys held as a game ends can
+# open them on the returning title menu) and waits until the title menu shows. A game ends by itself (the
+# player falls); a cabinet button left held by the options box's iCade row is dropped by a focus loss.
 back_to_title() {
   local began=$SECONDS nudged=0
   while true; do
@@ -330,7 +330,7 @@ back_to_title() {
         sleep 1
         return
         ;;
-      pause | options) escape '@(pause|options)' ;;
+      pause | options | credits) escape '@(pause|options|credits)' ;;
     esac
     ((SECONDS - began <= game_end_limit)) || fail "no title menu within $game_end_limit s without keys"
     if ((SECONDS - began > game_end_nudge && nudged == 0)); then
