@@ -149,9 +149,14 @@ class Game : public ::testing::Test {
             GTEST_SKIP() << "no DISPLAY: these tests need an X server (tools/test.sh starts Xvfb)";
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "cannot open the X display";
+        // The game destroys its window and makes a new one when it switches to full screen and back: a
+        // query of a window found a moment earlier can fail, and Xlib's default handler would end the test
+        // process. A failed query returns 0 instead, and the tests look for the window again.
+        previousErrorHandler = XSetErrorHandler(IgnoreXError);
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);
+        if (previousErrorHandler) XSetErrorHandler(previousErrorHandler);
     }
 
     e2e::AppOptions Options() {
@@ -203,6 +208,7 @@ class Game : public ::testing::Test {
 
     e2e::ScratchFolder folder;
     Display* display = nullptr;
+    XErrorHandler previousErrorHandler = nullptr;
 };
 
 }  // namespace e2e
