@@ -489,17 +489,18 @@ end_game_with_f4() {
 # [SECTION] The soak
 
 # One round: sometimes the credits or the options box, then a game in the next mode, played with random
-# keys for 5 to 24 s and left to end by itself. Resident memory is measured after the first game and after
-# the last one, and these two play alike: full screen and back at their start, no F11 after that. The
-# switch leaves up to about 18 MiB of the art in memory until the collector has got through its cycle,
-# which the game's own allocations drive; the title menu alone hardly does.
+# keys for 5 to 24 s and left to end by itself. Resident memory is measured at the start and at the end,
+# and the two measurements play alike: a game that goes to full screen and back at its start, then a
+# second game in the window, no F11 in either. The switch leaves the replaced art (up to about 18 MiB) in
+# memory until the collector has got through its cycle, which the game's own allocations drive and the
+# title menu alone hardly does: the second game lets that cycle end before the measurement.
 play_round() {
   ((RANDOM % 2)) || visit_menu_screen
   local mode=$((next_mode % ${#wheel_modes[@]} + 1))
   next_mode=$((next_mode + 1))
   ((measuring == 0)) || leave_full_screen title
   if start_mode "$mode"; then
-    ((measuring == 0)) || full_screen_round_trip
+    ((round_trip == 0)) || full_screen_round_trip
     play_randomly $((5 + RANDOM % 20))
   fi
   back_to_title
@@ -513,8 +514,13 @@ next_mode=0
 while [[ -z $rss_end ]]; do
   if [[ -z $rss_first ]] || ((SECONDS >= deadline)); then measuring=1; else measuring=0; fi
   games_before=$games_of_process
+  round_trip=$measuring
   play_round
   if ((measuring == 1 && games_of_process > games_before)); then
+    round_trip=0
+    play_round
+  fi
+  if ((measuring == 1 && games_of_process > games_before + 1)); then
     settle_rss
     if [[ -z $rss_first ]]; then rss_first=$settled; else rss_end=$settled; fi
   fi
