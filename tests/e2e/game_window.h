@@ -37,10 +37,11 @@ struct WindowImage {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
+    // A window that is gone gives an empty image: the Game fixture keeps Xlib from ending the process on the
+    // failed request.
     static WindowImage Grab(Display* display, Window window) {
         WindowImage shot;
         XWindowAttributes attributes;
-        const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
         if (XGetWindowAttributes(display, window, &attributes)) {
             XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                                       static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
@@ -64,8 +65,6 @@ struct WindowImage {
                 XDestroyImage(image);
             }
         }
-        XSync(display, False);
-        XSetErrorHandler(previous);
         return shot;
     }
 
