@@ -163,14 +163,15 @@ PAUSE_FRAME = (255, 255, 100)  # the pause menu's opaque selection frame; no oth
 
 def classify(frame):
     top_left = frame.at(10, 10)
-    top_right = frame.at(frame.width - 10, 10)
+    # The game's sky, (0, 60, 180), along the top: a passing cloud covers one of these points, never all.
+    sky = [frame.at(x, 10) for x in range(frame.width - 10, max(frame.width - 400, -1), -100)]
     if all(frame.has(ring, 3) for ring in LOADING_RINGS):
         return "loading"
     if within(frame.at_design(60, 15), OPTIONS_CORNER):
         return "options"
     if frame.has(PAUSE_FRAME, 2):
         return "pause"
-    if top_right[0] < 40 and top_right[2] > 120:  # the game's sky, (0, 60, 180)
+    if any(p[0] < 40 and p[2] > 120 for p in sky):
         return "game"
     if top_left[0] > 120 and top_left[1] < 60 and top_left[2] < 60:  # the title menu's (160, 20, 20)
         return "title"

@@ -46,10 +46,21 @@ TEST_F(Game, EscapeOnTheBareMenuEndsTheProgramWithStatusZero) {
 }
 
 // The options box is an orange-brown panel (150, 75, 0) at alpha 0.85 over the menu.
-bool IsOptionsBox(const WindowImage& shot) {
+bool BoxAt(const WindowImage& shot, int x, int y) {
     if (shot.pixels.empty()) return false;
-    const std::uint32_t p = shot.At(shot.width / 2, shot.height - 20);
+    const std::uint32_t p = shot.At(x, y);
     return (p >> 8 & 0xFF) > 50 && (p >> 8 & 0xFF) < 90 && (p >> 16 & 0xFF) > 120;
+}
+// It slides in from below: its foot shows first, its top edge reaches the window's only once it is open.
+bool IsOptionsBox(const WindowImage& shot) {
+    return BoxAt(shot, shot.width / 2, shot.height - 20);
+}
+bool IsOpenOptionsBox(const WindowImage& shot) {
+    return IsOptionsBox(shot) && BoxAt(shot, shot.width / 2, 10);
+}
+
+bool IsBareTitleMenu(const WindowImage& shot) {
+    return IsTitleMenu(shot) && !IsOptionsBox(shot);
 }
 
 TEST_F(Game, OptionsSoundRowSetToEffectsOnlyIsSavedOnClosingAndTheNextGamePlaysNoTune) {
@@ -59,8 +70,9 @@ TEST_F(Game, OptionsSoundRowSetToEffectsOnlyIsSavedOnClosingAndTheNextGamePlaysN
     ASSERT_TRUE(WaitForTitleMenu(window));
 
     Keys(window, {"Left", "space"});
-    ASSERT_TRUE(SeeFrame(window, IsOptionsBox)) << "the options box did not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // its slide ends after 30 updates
+    // The box takes keys once its slide has ended and every key was released.
+    ASSERT_TRUE(SeeFrame(window, IsOpenOptionsBox)) << "the options box did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Keys(window, {"Down", "space"});  // row 1: "Sound : SFX + Music" -> "Sound : SFX"
     Keys(window, {"Escape"});
     ASSERT_TRUE(e2e::AppProcess::WaitFor([&] { return !SavedNumbers().empty(); })) << "nothing saved";
@@ -69,8 +81,9 @@ TEST_F(Game, OptionsSoundRowSetToEffectsOnlyIsSavedOnClosingAndTheNextGamePlaysN
     EXPECT_EQ(saved[5], 2) << "sound mode: effects only";
     EXPECT_TRUE(e2e::ChecksumsHold(saved));
 
-    ASSERT_TRUE(SeeFrame(window, IsTitleMenu));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // The box takes every key until it has slid away: a press that starts while it slides out is lost.
+    ASSERT_TRUE(SeeFrame(window, IsBareTitleMenu)) << "the options box did not close";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Keys(window, {"Right", "space"});  // back to the wheel, start "Normal A"
     ASSERT_TRUE(SeeFrame(window, e2e::IsGameScreen)) << "the game did not start";
     const std::size_t from = CapturedSoFar();
@@ -115,8 +128,8 @@ TEST_F(Game, F11AndTheOptionsRowSwitchToFullScreenAndBackWithTheMenuDrawnInBoth)
 
     // The options box's third row does the same.
     Keys(window, {"Left", "space"});
-    ASSERT_TRUE(SeeFrame(window, IsOptionsBox));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(SeeFrame(window, IsOpenOptionsBox));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Keys(window, {"Down", "Down", "Down", "space"});
     ASSERT_TRUE(e2e::AppProcess::WaitFor([&] {
         window = app.FindWindow();

@@ -109,10 +109,15 @@ inline bool IsCreditsScreen(const WindowImage& shot) {
     const std::uint32_t p = shot.At(10, 10);
     return (p >> 16 & 0xFF) < 70 && (p >> 8 & 0xFF) < 30;
 }
+// The game's sky is blue (0, 60, 180) along the top; a passing cloud can cover one of four points 100
+// pixels apart, never all of them.
 inline bool IsGameScreen(const WindowImage& shot) {
     if (shot.pixels.empty()) return false;
-    const std::uint32_t p = shot.At(shot.width - 10, 10);
-    return (p >> 16 & 0xFF) < 40 && (p & 0xFF) > 120;
+    for (int x = shot.width - 10; x > shot.width - 400 && x >= 0; x -= 100) {
+        const std::uint32_t p = shot.At(x, 10);
+        if ((p >> 16 & 0xFF) < 40 && (p & 0xFF) > 120) return true;
+    }
+    return false;
 }
 // The pause menu frames its selected item in (255, 255, 100), drawn opaque; nothing else has that colour.
 inline bool IsPauseMenu(const WindowImage& shot) {
@@ -178,11 +183,12 @@ class Game : public ::testing::Test {
         return e2e::AppProcess::WaitFor([&] { return want(WindowImage::Grab(display, window)); },
                                         std::chrono::seconds(seconds));
     }
-    // Each key is held for a few updates (the game reads held keys, not presses), then released.
+    // Each key is held for a dozen updates, then released: the game reads held keys, not presses, and polls
+    // the keyboard once a frame, so a press must outlast a slow frame on a busy machine.
     static void Keys(Window window, const std::vector<std::string>& keys) {
         std::string command = "xdotool windowfocus --sync " + std::to_string(window);
         for (const std::string& key : keys)
-            command += " keydown " + key + " sleep 0.12 keyup " + key + " sleep 0.15";
+            command += " keydown " + key + " sleep 0.2 keyup " + key + " sleep 0.15";
         Shell(command);
     }
     // Samples captured so far: where the capture stands at this moment.

@@ -64,7 +64,8 @@ is_title_menu() {
   ((r > 120 && g < 60 && b < 60)) && ! is_loading_screen
 }
 # The options box is an orange-brown panel (150, 75, 0) at alpha 0.85 over the menu, sliding in from the
-# bottom: open when it covers the bottom middle and the centre, gone when the bottom middle is clear.
+# bottom: open when it covers the bottom middle and reaches the top edge, gone when the bottom middle is
+# clear.
 box_at() {
   local r g b
   read -r r g b < <(channels "$1" "$2")
@@ -73,19 +74,23 @@ box_at() {
 is_options_box() {
   local width height
   read -r width height < <(identify -format '%w %h' "$shot")
-  box_at $((width / 2)) $((height - 20)) && box_at $((width / 2)) $((height / 2))
+  box_at $((width / 2)) $((height - 20)) && box_at $((width / 2)) 10
 }
 is_bare_title_menu() {
   local width height
   read -r width height < <(identify -format '%w %h' "$shot")
   is_title_menu && ! box_at $((width / 2)) $((height - 20))
 }
-# The game's sky is blue (0, 60, 180) at the top-right corner.
+# The game's sky is blue (0, 60, 180) along the top; a passing cloud can cover one of four points 100
+# pixels apart, never all of them.
 is_game_screen() {
-  local r g b width
+  local r g b width x
   width=$(identify -format '%w' "$shot")
-  read -r r g b < <(channels $((width - 10)) 10)
-  ((r < 40 && b > 120))
+  for ((x = width - 10; x > width - 400 && x >= 0; x -= 100)); do
+    read -r r g b < <(channels "$x" 10)
+    ((r < 40 && b > 120)) && return 0
+  done
+  return 1
 }
 # The pause menu frames its selected item in (255, 255, 100); nothing else has that colour.
 is_pause_menu() { has_colour FFFF64 2; }
@@ -101,10 +106,11 @@ see_screen() {
   done
   return 1
 }
-# Each key is held for a few updates (the game reads held keys, not presses), then released.
+# Each key is held for a dozen updates, then released: the game reads held keys, not presses, and polls
+# the keyboard once a frame, so a press must outlast a slow frame on a busy machine.
 keys() {
   local command=(windowfocus --sync "$window")
-  for key in "$@"; do command+=(keydown "$key" sleep 0.12 keyup "$key" sleep 0.15); done
+  for key in "$@"; do command+=(keydown "$key" sleep 0.2 keyup "$key" sleep 0.15); done
   xdotool "${command[@]}"
 }
 # The numbers of the state file (each followed by "|"), one a line.
@@ -127,7 +133,7 @@ sleep 0.8  # its slide-in ends
 
 keys Left space
 see_screen is_options_box "$kScreenSeconds" || fail "Left, Space did not open the options box"
-sleep 0.7  # it takes keys once its slide ends
+sleep 0.2  # it takes keys once every key was released after its slide
 keys Down space  # row 1: "Sound : SFX + Music" -> "Sound : SFX"
 keys Escape
 for _ in $(seq 100); do
