@@ -18,7 +18,8 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 build_and_test() {
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DZW_WERROR=ON "$@"
+  # Tests and benchmarks on, also in a build folder the run command set up without them.
+  cmake -S "$root" -B "$dir" -G Ninja -DZW_WERROR=ON -DZW_BUILD_TESTS=ON -DZW_BUILD_BENCH=ON "$@"
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure --timeout 300
 }
