@@ -39,7 +39,7 @@ constexpr int kMaxIconSize = 1024;
 Canvas PaintAppIcon(int size);  // art_icon.cpp
 
 // The window's icon in the data folder, data/icon/<N>.png: the sizes a taskbar, a title bar and a window
-// switcher show. The host reads the same names.
+// switcher show. The host reads the same names (host/window_icon.h).
 constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
 // The sizes of the Windows program's icon (.ico): those the shell and the taskbar ask for at every
 // display scale, from the list views' 16 to the large tiles' 256.

@@ -70,9 +70,9 @@ std::vector<uint8_t> EncodeIco(const std::vector<Canvas>& pictures) {
         const int size = pictures[i].width();
         out.push_back(static_cast<uint8_t>(size % kLargest));  // width
         out.push_back(static_cast<uint8_t>(size % kLargest));  // height
-        out.push_back(0);                                       // no palette
-        out.push_back(0);                                       // reserved
-        Put16(out, 1);                                          // planes
+        out.push_back(0);                                      // no palette
+        out.push_back(0);                                      // reserved
+        Put16(out, 1);                                         // planes
         Put16(out, kBitsPerPixel);
         Put32(out, static_cast<uint32_t>(images[i].size()));
         Put32(out, static_cast<uint32_t>(offset));

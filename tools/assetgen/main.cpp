@@ -65,7 +65,8 @@ int WriteIco(const char* path) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--icon") == 0)
         return argc == 4 ? WriteIcon(argv[2], argv[3]) : Usage(argv[0]);
-    if (argc >= 2 && std::strcmp(argv[1], "--ico") == 0) return argc == 3 ? WriteIco(argv[2]) : Usage(argv[0]);
+    if (argc >= 2 && std::strcmp(argv[1], "--ico") == 0)
+        return argc == 3 ? WriteIco(argv[2]) : Usage(argv[0]);
     if (argc < 2 || argc > 3) return Usage(argv[0]);
     if (assetgen::GenerateAll(argv[1]).empty()) return 1;
     if (argc == 3 && !assetgen::ContactSheet().WritePng(argv[2])) {
