@@ -117,19 +117,22 @@ int CountExactly(const Canvas& c, Rgba colour) {
     return n;
 }
 
-// A rounded tile at every size: clear corners, a covered middle; the player's cap and the grass keep their
-// exact palette colours, and the cap's pixels come in whole scale × scale squares (a resampled sprite
-// would blur them into other colours).
+// A rounded tile of the size asked for: clear corners, a covered middle.
+void ExpectRoundedTile(const Canvas& icon, int size) {
+    ASSERT_EQ(icon.width(), size);
+    ASSERT_EQ(icon.height(), size);
+    const int last = size - 1;
+    for (int corner : {0, 1, 2, 3})
+        EXPECT_EQ(icon.AlphaAt(corner % 2 ? last : 0, corner / 2 ? last : 0), 0.0f) << size << " corner " << corner;
+    EXPECT_EQ(icon.AlphaAt(size / 2, size / 2), 1.0f) << size;
+}
+
+// A rounded tile at every size; the player's cap and the grass keep their exact palette colours, and the
+// cap's pixels come in whole scale × scale squares (a resampled sprite would blur them into other colours).
 TEST(AppIcon, RoundedTileWithWholePixelSpritesAtEverySize) {
     for (int size : {kPixelArtIconSize, 48, 128, 256}) {
         const Canvas icon = PaintAppIcon(size);
-        ASSERT_EQ(icon.width(), size);
-        ASSERT_EQ(icon.height(), size);
-        const int last = size - 1;
-        for (int corner : {0, 1, 2, 3})
-            EXPECT_EQ(icon.AlphaAt(corner % 2 ? last : 0, corner / 2 ? last : 0), 0.0f)
-                << size << " corner " << corner;
-        EXPECT_EQ(icon.AlphaAt(size / 2, size / 2), 1.0f) << size;
+        ExpectRoundedTile(icon, size);
         const int scale = size / 24, red = CountExactly(icon, pal::kRed);
         EXPECT_GT(red, 0) << size;
         EXPECT_EQ(red % (scale * scale), 0) << size << ": " << red << " red pixels at scale " << scale;
@@ -138,16 +141,11 @@ TEST(AppIcon, RoundedTileWithWholePixelSpritesAtEverySize) {
 }
 
 // Below the pixel-art size the sprites are averaged down, but the tile is still drawn at the icon's own size
-// (clear corners, a covered middle) and the player's red cap still shows.
+// and the player's red cap still shows.
 TEST(AppIcon, SmallSizesKeepTheTileAndThePlayer) {
     for (int size : {kMinIconSize, 20}) {
         const Canvas icon = PaintAppIcon(size);
-        ASSERT_EQ(icon.width(), size);
-        const int last = size - 1;
-        for (int corner : {0, 1, 2, 3})
-            EXPECT_EQ(icon.AlphaAt(corner % 2 ? last : 0, corner / 2 ? last : 0), 0.0f)
-                << size << " corner " << corner;
-        EXPECT_EQ(icon.AlphaAt(size / 2, size / 2), 1.0f) << size;
+        ExpectRoundedTile(icon, size);
         const std::vector<uint8_t> px = icon.ToRgba8();
         int reddish = 0;
         for (size_t i = 0; i < px.size(); i += 4) reddish += px[i] > 150 && px[i + 1] < 90 && px[i + 2] < 90;
