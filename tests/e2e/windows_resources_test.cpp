@@ -42,7 +42,8 @@ struct GroupHeader {
 class GameResources : public ::testing::Test {
   protected:
     void SetUp() override {
-        game = LoadLibraryExW(GamePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        game = LoadLibraryExW(GamePath().c_str(), nullptr,
+                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(game, nullptr) << "cannot open zarrowind.exe beside the test";
     }
     void TearDown() override {
@@ -72,8 +73,8 @@ TEST_F(GameResources, IconGroupHoldsEverySizeWindowsAsksForAndEachBecomesAnIcon)
         EXPECT_EQ(entries[i].bitCount, 32) << size;
         std::vector<BYTE> image = Resource(MAKEINTRESOURCEW(entries[i].id), MAKEINTRESOURCEW(3));  // RT_ICON
         ASSERT_FALSE(image.empty()) << "the group names icon " << entries[i].id << ", which is missing";
-        HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE, 0x00030000,
-                                              size, size, LR_DEFAULTCOLOR);
+        HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE,
+                                              0x00030000, size, size, LR_DEFAULTCOLOR);
         EXPECT_NE(icon, nullptr) << "the system cannot make an icon of the " << size << " pixel picture";
         if (icon) DestroyIcon(icon);
     }
@@ -104,8 +105,8 @@ TEST_F(GameResources, VersionInformationCarriesTheProjectsVersionAndNames) {
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
     const VersionString strings[] = {
-        {L"ProductName", L"Zarrowind"},         {L"FileDescription", L"Zarrowind"},
-        {L"ProductVersion", Wide(ZW_VERSION)},  {L"FileVersion", Wide(ZW_VERSION)},
+        {L"ProductName", L"Zarrowind"},          {L"FileDescription", L"Zarrowind"},
+        {L"ProductVersion", Wide(ZW_VERSION)},   {L"FileVersion", Wide(ZW_VERSION)},
         {L"LegalCopyright", Wide(ZW_COPYRIGHT)}, {L"OriginalFilename", L"zarrowind.exe"},
     };
     for (const VersionString& s : strings) {
