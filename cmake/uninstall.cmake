@@ -1,15 +1,17 @@
-# Removes every file an install listed in its manifest, then the game's own folder if nothing is left in it.
-# Folders shared with other programs (bin/, share/applications/, the icon theme) are left in place.
-# Usage: cmake -DZW_MANIFEST=<build>/install_manifest.txt -DZW_GAME_DIR=lib/zarrowind -P uninstall.cmake
+# Removes every file an install listed in its manifest, then the game's own folders (its program folder and
+# its documentation folder) if nothing is left in them. Folders shared with other programs (bin/,
+# share/applications/, the icon theme) are left in place.
+# Usage: cmake -DZW_MANIFEST=<build>/install_manifest.txt "-DZW_OWN_DIRS=lib/zarrowind;share/doc/zarrowind"
+#        -P uninstall.cmake
 if(NOT ZW_MANIFEST OR NOT EXISTS "${ZW_MANIFEST}")
   message(FATAL_ERROR "No install manifest at \"${ZW_MANIFEST}\": nothing was installed from this build")
 endif()
-if(NOT ZW_GAME_DIR)
-  message(FATAL_ERROR "ZW_GAME_DIR must name the game's folder under the prefix")
+if(NOT ZW_OWN_DIRS)
+  message(FATAL_ERROR "ZW_OWN_DIRS must name the game's own folders under the prefix")
 endif()
 
 file(STRINGS "${ZW_MANIFEST}" installed)
-set(game_dirs "")
+set(own_dirs "")
 set(stuck "")
 foreach(file IN LISTS installed)
   if(IS_SYMLINK "${file}" OR EXISTS "${file}")
@@ -19,17 +21,19 @@ foreach(file IN LISTS installed)
       list(APPEND stuck "${file}")
     endif()
   endif()
-  string(FIND "${file}" "/${ZW_GAME_DIR}/" at REVERSE)
-  if(at GREATER -1)
-    string(LENGTH "/${ZW_GAME_DIR}" length)
-    math(EXPR length "${at} + ${length}")
-    string(SUBSTRING "${file}" 0 ${length} dir)
-    list(APPEND game_dirs "${dir}")
-  endif()
+  foreach(own IN LISTS ZW_OWN_DIRS)
+    string(FIND "${file}" "/${own}/" at REVERSE)
+    if(at GREATER -1)
+      string(LENGTH "/${own}" length)
+      math(EXPR length "${at} + ${length}")
+      string(SUBSTRING "${file}" 0 ${length} dir)
+      list(APPEND own_dirs "${dir}")
+    endif()
+  endforeach()
 endforeach()
 
-list(REMOVE_DUPLICATES game_dirs)
-foreach(dir IN LISTS game_dirs)
+list(REMOVE_DUPLICATES own_dirs)
+foreach(dir IN LISTS own_dirs)
   file(GLOB_RECURSE left LIST_DIRECTORIES false "${dir}/*")
   if(left)
     message(STATUS "Keeping ${dir}: it holds files the install did not put there")

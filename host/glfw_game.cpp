@@ -1,5 +1,5 @@
 // host/glfw_game.cpp: VxGlfwGame's platform services over GLFW 3: the one window and its OpenGL context,
-// the clock, the window size, the desktop mode, joystick reading, and the window's input callbacks.
+// the clock, the window size, the desktop mode, joystick reading, the window's input callbacks and its icon.
 // Not here: the loop itself (main_loop.cpp), key numbers (key_translation.cpp), joystick layouts
 // (joystick.cpp), start-up (start_up.cpp), files. Only this file and start_up.cpp call GLFW.
 // Invariant: GLFW never closes the window by itself; the close button only sends the close key.
@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "host/joystick.h"
 #include "host/loop_platform.h"
 #include "host/vx_game.h"
+#include "host/window_icon.h"
 
 namespace {
 
@@ -61,6 +63,15 @@ void RegisterCallbacks(GLFWwindow* window) {
     glfwSetMouseButtonCallback(window, MouseButtonCallback);
     glfwSetCursorPosCallback(window, CursorPosCallback);
     glfwSetWindowCloseCallback(window, CloseCallback);
+}
+
+// The window's icon, read from the data folder each time a window opens (window_icon.cpp).
+void SetWindowIcon(GLFWwindow* window, VxGame& host) {
+    std::vector<WindowIconPicture> pictures = LoadWindowIcon(host);
+    if (pictures.empty()) return;
+    std::vector<GLFWimage> images;
+    for (WindowIconPicture& p : pictures) images.push_back(GLFWimage{p.size, p.size, p.rgba.data()});
+    glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
 }
 
 class GlfwJoystickDevices : public VxJoystickDevices {
@@ -140,6 +151,7 @@ void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits
                                 nullptr);
     ++glfwGraphicsSeq;
     if (!g_window) return;
+    SetWindowIcon(g_window, *this);
 
     if (!fullscreen && desktop) {
         glfwSetWindowPos(g_window, (desktop->width - width) / 2, (desktop->height - height) / 2);

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Builds the game and runs it. With a display it opens the game's window; without one it runs
 # the game for a few seconds on a virtual display and saves a screenshot to build/screenshot.png.
+# It installs only the packages that building and playing need, and builds only the game and its data.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$root/tools/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" -j "$(nproc)"
+bash "$root/tools/setup.sh" play
+# A new build folder leaves out the tests and benchmarks, whose packages the player has not installed; a
+# folder the test command configured keeps its settings.
+if [[ ! -f $root/build/CMakeCache.txt ]]; then
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZW_BUILD_TESTS=OFF \
+    -DZW_BUILD_BENCH=OFF
+fi
+cmake --build "$root/build" -j "$(nproc)" --target zarrowind zw_data
 
 game="$root/build/bin/zarrowind"
-if [[ ! -x "$game" ]]; then
-  echo "run.sh: everything is built; the game executable does not exist yet."
-  echo "run.sh: once it does, this command runs $game (or, without a display, runs it on a"
-  echo "run.sh: virtual display and saves a screenshot to build/screenshot.png)."
-  exit 0
-fi
 
 # The game keeps its state file in the working directory: play from the build folder.
 cd "$root/build"

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, tests and benchmarks with.
-# A no-op when all of them are present, so the test command can call it every time.
+# Installs the Debian packages the project needs: `setup.sh play` only those that building and playing the
+# game need (the run command), `setup.sh` also every package the tests, the Windows build, the fuzzing
+# harnesses, the Debian package and the benchmarks need (the test command).
+# A no-op when all of them are present, so both commands can call it every time.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+# Building the game and its data folder, and running it (on a virtual display when there is no screen).
+play_packages=(
+  build-essential cmake ninja-build pkg-config
   libglfw3-dev libgl-dev libopenal-dev libopenal1 libstb-dev libvorbis-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  # The run command without a display: the virtual display, its screenshot, and xdpyinfo to find a display.
+  xvfb xauth imagemagick x11-utils
+)
+
+# Everything else the test command runs.
+test_packages=(
+  git libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xdotool libx11-dev
   # The desktop install's test checks the installed desktop entry with desktop-file-validate.
   desktop-file-utils
   # The soak's look at the game's window and its state-file check (tools/soak_check.py).
@@ -17,7 +26,19 @@ packages=(
   # The Windows build: the cross compiler, Wine to run its programs, curl and dpkg-source for the
   # sources of its libraries.
   g++-mingw-w64-x86-64-posix wine wine64 curl dpkg-dev
+  # The Debian package: dpkg-shlibdeps (dpkg-dev) and `file` work out its dependencies for CPack; its
+  # test runs lintian on it and appstreamcli on its metainfo.
+  file lintian appstream
 )
+
+case ${1-all} in
+  play) packages=("${play_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [play|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

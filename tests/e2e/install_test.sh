@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# tests/e2e/install_test.sh: the Linux desktop install, end to end. Installs the build into a temporary
-# prefix, checks what it put where (and that nothing else, such as a test program, was installed), the
-# desktop entry and the icons; runs the launcher with a stand-in game over a table of environments, then
-# the real game once from an unrelated folder on the X display, which must keep its state file in the
-# player's folder; finally uninstalls and checks that every installed file is gone and the scores are not.
+# tests/e2e/install_test.sh: the Linux desktop install by hand, end to end. Installs the build into a
+# temporary prefix, checks what it put where (and that nothing else, such as a test program, was installed),
+# the desktop entry and the icons; runs the launcher with a stand-in game over a table of environments, then
+# the real game once from an unrelated folder on the X display (installed_game.sh), which must keep its
+# state file in the player's folder; finally uninstalls and checks that every installed file is gone and the
+# scores are not. The Debian package has its own test (package_test.sh).
 # Usage: install_test.sh BUILD_DIR UNINSTALL_SCRIPT   (with DISPLAY set: the game opens its window)
 set -uo pipefail
 build=$1
 uninstall_script=$2
+# shellcheck source=tests/e2e/installed_game.sh
+source "$(dirname "$0")/installed_game.sh"
 if [[ -z ${DISPLAY-} ]]; then
   echo "install_test: no DISPLAY: this test runs the game in an X server (tools/test.sh starts Xvfb)"
   exit 77
@@ -55,9 +58,13 @@ cp "$manifest" "$scratch/manifest.txt" || fail "the install wrote no install_man
 restore_manifest
 mapfile -t installed <"$scratch/manifest.txt"
 
-# Exactly these files: the game, its data folder as the build wrote it, the launcher, the entry, the icons.
+# Exactly these files: the game, its data folder as the build wrote it, the launcher, the entry, the
+# metainfo, the icons, the manual page, the copyright file and the changelog.
+app_id=io.github.zarrowind.zarrowind
 icon_sizes=(48 128 256)
-expected=("$prefix/lib/zarrowind/zarrowind" "$prefix/bin/zarrowind" "$prefix/share/applications/zarrowind.desktop")
+expected=("$prefix/lib/zarrowind/zarrowind" "$prefix/bin/zarrowind" "$prefix/share/applications/$app_id.desktop"
+  "$prefix/share/metainfo/$app_id.metainfo.xml" "$prefix/share/man/man6/zarrowind.6.gz"
+  "$prefix/share/doc/zarrowind/copyright" "$prefix/share/doc/zarrowind/changelog.gz")
 for size in "${icon_sizes[@]}"; do
   expected+=("$prefix/share/icons/hicolor/${size}x${size}/apps/zarrowind.png")
 done
@@ -74,7 +81,7 @@ done
 cmp -s "$build/bin/data/gfx.png" "$prefix/lib/zarrowind/data/gfx.png" || fail "installed data differ from the build's"
 
 # [SECTION] Desktop entry and icons
-entry=$prefix/share/applications/zarrowind.desktop
+entry=$prefix/share/applications/$app_id.desktop
 desktop-file-validate "$entry" >"$scratch/validate.log" 2>&1 ||
   fail "desktop-file-validate rejects the entry: $(cat "$scratch/validate.log")"
 grep -qx 'Exec=zarrowind' "$entry" || fail "the entry does not start the launcher"
@@ -122,46 +129,18 @@ status=$?
 # [SECTION] The installed game, started from the unrelated folder
 data_home="$scratch/player data/share"  # missing, parents too: the launcher creates it
 state_dir=$data_home/zarrowind
-(cd "$elsewhere" && HOME="$h" XDG_DATA_HOME="$data_home" ALSOFT_DRIVERS=null \
-  exec "$prefix/bin/zarrowind" >"$scratch/game.log" 2>&1) &
-game_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Zarrowind$' 2>/dev/null |
-  head -n 1)
-[[ -n $window ]] || fail "the installed game showed no window titled Zarrowind"
-[[ $(readlink "/proc/$game_pid/exe") == "$prefix/lib/zarrowind/zarrowind" ]] ||
-  fail "the launcher did not become the installed game: $(readlink "/proc/$game_pid/exe")"
-[[ $(readlink "/proc/$game_pid/cwd") == "$state_dir" ]] ||
-  fail "the game runs in $(readlink "/proc/$game_pid/cwd"), not in $state_dir"
-xdotool windowfocus --sync "$window"
-sleep 3  # past the loading screen
-
-# The data folder beside the installed executable was found: the screen shows the game's art, not
-# the few flat colours of a game without pictures.
-import -window "$window" "$scratch/screen.png" || fail "no screenshot of the game's window"
-colours=$(identify -format '%k' "$scratch/screen.png")
-((colours > 64)) || fail "the game's screen has $colours colours: it found none of its pictures"
-
-# Losing the focus suspends the game, which saves its state.
-xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
-for _ in $(seq 100); do
-  [[ -s $state_dir/.korvexstate ]] && break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=""
-[[ -s $state_dir/.korvexstate ]] || fail "no state file in $state_dir: $(ls -A "$state_dir")"
-[[ -z $(ls -A "$elsewhere") ]] || fail "the game wrote into the working folder: $(ls -A "$elsewhere")"
-grep -q 'Runtime Error' "$scratch/game.log" && fail "the game reported a runtime error"
+play_installed_game "$elsewhere" "$state_dir" "$prefix/lib/zarrowind/zarrowind" "$entry" "$scratch/game.log" \
+  HOME="$h" XDG_DATA_HOME="$data_home" "$prefix/bin/zarrowind"
 
 # [SECTION] Uninstall
-cmake -DZW_MANIFEST="$scratch/manifest.txt" -DZW_GAME_DIR=lib/zarrowind -P "$uninstall_script" \
+cmake -DZW_MANIFEST="$scratch/manifest.txt" "-DZW_OWN_DIRS=lib/zarrowind;share/doc/zarrowind" -P "$uninstall_script" \
   >"$scratch/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$scratch/uninstall.log")"
 for file in "${installed[@]}"; do
   [[ -e $file || -L $file ]] && fail "uninstall left $file"
 done
-[[ -e $prefix/lib/zarrowind ]] && fail "uninstall left the game's folder $prefix/lib/zarrowind"
+for dir in lib/zarrowind share/doc/zarrowind; do
+  [[ -e $prefix/$dir ]] && fail "uninstall left the game's folder $prefix/$dir"
+done
 [[ -s $state_dir/.korvexstate ]] || fail "uninstall removed the player's state file"
 
 echo "install_test: ${#installed[@]} files installed and removed; the game ran in $state_dir," \

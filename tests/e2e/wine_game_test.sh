@@ -3,11 +3,13 @@
 # and run under Wine from another scratch folder: after loading it shows the title menu; the options box's
 # sound row, closed by Escape, is saved in the state file of the working folder; a game started from the
 # wheel pauses on Escape and resumes on a second Escape; F4 ends it with status 0.
-# Usage: wine_game_test.sh ZIP BUILT.exe   (BUILT.exe: the build's game, which the zip must not predate;
-#        with DISPLAY and the Wine environment of tools/windows/wine.sh)
+# The zip also holds README.txt for Windows players: the version, Windows line ends, where the scores are kept.
+# Usage: wine_game_test.sh ZIP BUILT.exe VERSION   (BUILT.exe: the build's game, which the zip must not
+#        predate; with DISPLAY and the Wine environment of tools/windows/wine.sh)
 set -uo pipefail
 zip=$1
 built=$2
+version=$3
 scratch=$(mktemp -d)
 work=$scratch/work
 shot=$scratch/shot.png
@@ -36,6 +38,12 @@ mkdir -p "$scratch/unpacked" "$work"
 (cd "$scratch/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
 game=$scratch/unpacked/zarrowind/zarrowind.exe
 [[ -f $game ]] || fail "the zip holds no zarrowind/zarrowind.exe"
+readme=$scratch/unpacked/zarrowind/README.txt
+[[ -f $readme ]] || fail "the zip holds no zarrowind/README.txt"
+[[ $(head -n 1 "$readme") == "Zarrowind $version"$'\r' ]] ||
+  fail "README.txt starts \"$(head -n 1 "$readme")\", not with the name and version $version"
+[[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") ]] || fail "README.txt has lines without Windows line ends"
+grep -q '\.korvexstate' "$readme" || fail "README.txt does not say where the scores are kept"
 
 # --- Screens, told apart by their colours on a screenshot of the window.
 grab() { import -window "$window" "$shot" 2>/dev/null; }

@@ -1,17 +1,21 @@
 // tests/host/glfw_window_test.cpp: the real window on the X display: opening and re-opening (a new context
 // each time, counted by glfwGraphicsSeq), centring, full screen at the desktop's mode, the close button
-// turned into the close key with the window left open, and held keys released across a re-open.
+// turned into the close key with the window left open, held keys released across a re-open, and the icon
+// every window carries.
 // Needs DISPLAY (the test command starts Xvfb, without a window manager).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/vx_game.h"
+#include "host/window_icon.h"
 
 #include <GLFW/glfw3.h>
 #include <unistd.h>
@@ -79,6 +83,24 @@ class GlfwWindow : public ::testing::Test {
         ::SendCloseRequest(display, window);
         XCloseDisplay(display);
     }
+    // The window's _NET_WM_ICON as xprop reads it from the X server: width, height, then that many ARGB
+    // pixels, for each picture; empty when the window has none.
+    static std::vector<uint32_t> IconProperty() {
+        const std::string command =
+            "xprop -id " + std::to_string(X11Window()) + " -notype -f _NET_WM_ICON 32c _NET_WM_ICON";
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char chunk[4096];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, n);
+            pclose(pipe);
+        }
+        std::vector<uint32_t> values;
+        const size_t equals = text.find(" = ");
+        if (equals == std::string::npos) return values;
+        std::istringstream list(text.substr(equals + 3));
+        for (std::string value; std::getline(list, value, ',');) values.push_back(std::stoul(value));
+        return values;
+    }
     static void Xdotool(const std::string& arguments) {
         ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
     }
@@ -116,6 +138,26 @@ TEST_F(GlfwWindow, OpensCentredAndReopensWithANewContextEachTime) {
     EXPECT_EQ(glfwGraphicsSeq, seq + 3);
     EXPECT_EQ(glfwGetWindowMonitor(HostWindow()), nullptr);
     EXPECT_EQ(host->GetDeviceWidth(), 640);
+}
+
+// The X server holds the data folder's pictures at every size, pixel for pixel, on the window and again on
+// the full-screen window that replaces it.
+TEST_F(GlfwWindow, EveryWindowCarriesTheIconFromTheDataFolder) {
+    std::vector<uint32_t> want;
+    for (const WindowIconPicture& p : LoadWindowIcon(*host)) {
+        want.insert(want.end(), {static_cast<uint32_t>(p.size), static_cast<uint32_t>(p.size)});
+        for (size_t i = 0; i < p.rgba.size(); i += 4)
+            want.push_back(static_cast<uint32_t>(p.rgba[i + 3]) << 24 | p.rgba[i] << 16 | p.rgba[i + 1] << 8 |
+                           p.rgba[i + 2]);
+    }
+    const size_t allSizes = 2 * 4 + 16 * 16 + 32 * 32 + 48 * 48 + 64 * 64;
+    ASSERT_EQ(want.size(), allSizes) << "the data folder beside the test lacks some of data/icon/";
+
+    OpenWindow();
+    EXPECT_EQ(IconProperty(), want) << "the window";
+    VxGlfwVideoMode* desktop = host->GetGlfwDesktopMode();
+    host->SetGlfwWindow(desktop->width, desktop->height, 8, 8, 8, 0, 0, 0, true);
+    EXPECT_EQ(IconProperty(), want) << "the full-screen window";
 }
 
 TEST_F(GlfwWindow, CloseButtonSendsTheCloseKeyOnceStartedAndNeverClosesTheWindow) {

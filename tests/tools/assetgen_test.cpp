@@ -1,6 +1,6 @@
-// tests/tools/assetgen_test.cpp: the generator's drawing core (blending, enlargement, anti-aliased
-// coverage, text spacing), the desktop icon, and its determinism: a second run writes the same bytes as the
-// build's.
+// tests/tools/assetgen_test.cpp: the generator's drawing core (blending, enlargement, shrinking, anti-aliased
+// coverage, text spacing), the desktop icon and the Windows icon file, and its determinism: a second run
+// writes the same bytes as the build's.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/ico_writer.h"
 #include "tools/assetgen/palette.h"
 #include "tools/assetgen/pixel_font.h"
 #include "tools/assetgen/shapes.h"
@@ -43,6 +44,22 @@ TEST(Canvas, EnlargedRepeatsEveryPixel) {
     ASSERT_EQ(big.height(), 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 6; ++x) EXPECT_FLOAT_EQ(big.AlphaAt(x, y), x < 3 ? 1.0f : 0.0f) << x << "," << y;
+}
+
+// Shrinking averages the covered area, also across a fractional pixel, and weighs colour by alpha: a clear
+// neighbour halves the coverage but leaves the colour as it was (averaged straight, red would turn dark).
+TEST(Canvas, ShrunkAveragesTheCoveredAreaWithoutDarkening) {
+    Canvas c(3, 1);
+    c.Set(0, 0, Hex(0xff0000));
+    c.Set(2, 0, Hex(0x0000ff));
+    const std::vector<uint8_t> half = c.Crop(0, 0, 2, 1).Shrunk(1, 1).ToRgba8();
+    EXPECT_EQ(half, (std::vector<uint8_t>{255, 0, 0, 128}));
+    // 3 -> 2: the left pixel takes red and half the clear middle, the right one blue and the other half.
+    const Canvas two = c.Shrunk(2, 1);
+    EXPECT_NEAR(two.AlphaAt(0, 0), 2.0f / 3, 1e-5f);
+    EXPECT_NEAR(two.AlphaAt(1, 0), 2.0f / 3, 1e-5f);
+    EXPECT_EQ(two.ToRgba8()[0], 255);
+    EXPECT_EQ(two.ToRgba8()[6], 255);
 }
 
 // The same nominal circle covers the same area at every level, with edges that stay thin.
@@ -100,19 +117,22 @@ int CountExactly(const Canvas& c, Rgba colour) {
     return n;
 }
 
-// A rounded tile at every size: clear corners, a covered middle; the player's cap and the grass keep their
-// exact palette colours, and the cap's pixels come in whole scale × scale squares (a resampled sprite
-// would blur them into other colours).
+// A rounded tile of the size asked for: clear corners, a covered middle.
+void ExpectRoundedTile(const Canvas& icon, int size) {
+    ASSERT_EQ(icon.width(), size);
+    ASSERT_EQ(icon.height(), size);
+    const int last = size - 1;
+    for (int corner : {0, 1, 2, 3})
+        EXPECT_EQ(icon.AlphaAt(corner % 2 ? last : 0, corner / 2 ? last : 0), 0.0f) << size << " corner " << corner;
+    EXPECT_EQ(icon.AlphaAt(size / 2, size / 2), 1.0f) << size;
+}
+
+// A rounded tile at every size; the player's cap and the grass keep their exact palette colours, and the
+// cap's pixels come in whole scale × scale squares (a resampled sprite would blur them into other colours).
 TEST(AppIcon, RoundedTileWithWholePixelSpritesAtEverySize) {
-    for (int size : {kMinIconSize, 48, 128, 256}) {
+    for (int size : {kPixelArtIconSize, 48, 128, 256}) {
         const Canvas icon = PaintAppIcon(size);
-        ASSERT_EQ(icon.width(), size);
-        ASSERT_EQ(icon.height(), size);
-        const int last = size - 1;
-        for (int corner : {0, 1, 2, 3})
-            EXPECT_EQ(icon.AlphaAt(corner % 2 ? last : 0, corner / 2 ? last : 0), 0.0f)
-                << size << " corner " << corner;
-        EXPECT_EQ(icon.AlphaAt(size / 2, size / 2), 1.0f) << size;
+        ExpectRoundedTile(icon, size);
         const int scale = size / 24, red = CountExactly(icon, pal::kRed);
         EXPECT_GT(red, 0) << size;
         EXPECT_EQ(red % (scale * scale), 0) << size << ": " << red << " red pixels at scale " << scale;
@@ -120,9 +140,76 @@ TEST(AppIcon, RoundedTileWithWholePixelSpritesAtEverySize) {
     }
 }
 
-TEST(AppIcon, SizesTooSmallForTheSpritesOrTooLargeGiveAnEmptyPicture) {
+// Below the pixel-art size the sprites are averaged down, but the tile is still drawn at the icon's own size
+// and the player's red cap still shows.
+TEST(AppIcon, SmallSizesKeepTheTileAndThePlayer) {
+    for (int size : {kMinIconSize, 20}) {
+        const Canvas icon = PaintAppIcon(size);
+        ExpectRoundedTile(icon, size);
+        const std::vector<uint8_t> px = icon.ToRgba8();
+        int reddish = 0;
+        for (size_t i = 0; i < px.size(); i += 4) reddish += px[i] > 150 && px[i + 1] < 90 && px[i + 2] < 90;
+        EXPECT_GT(reddish, 0) << size;
+    }
+}
+
+TEST(AppIcon, SizesTooSmallOrTooLargeGiveAnEmptyPicture) {
     for (int size : {-1, 0, kMinIconSize - 1, kMaxIconSize + 1})
         EXPECT_EQ(PaintAppIcon(size).width(), 0) << size;
+}
+
+// The .ico as Windows reads it: a directory entry per picture, in order, whose offsets and lengths tile the
+// file; the 256-pixel picture as PNG, the others as bottom-up BGRA bitmaps of twice their height, with the
+// mask bit set exactly where a pixel is clear.
+uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
+    return v;
+}
+
+TEST(WindowsIcon, DirectoryBitmapsAndPngAsWindowsReadsThem) {
+    std::vector<Canvas> pictures;
+    for (int size : kWindowsIconSizes) pictures.push_back(PaintAppIcon(size));
+    const std::vector<uint8_t> ico = EncodeIco(pictures);
+    ASSERT_GT(ico.size(), 6u);
+    ASSERT_EQ(Le(ico, 0, 2), 0u);
+    ASSERT_EQ(Le(ico, 2, 2), 1u) << "type: icon";
+    ASSERT_EQ(Le(ico, 4, 2), pictures.size());
+    size_t next = 6 + 16 * pictures.size();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const size_t entry = 6 + 16 * i;
+        const int size = pictures[i].width();
+        EXPECT_EQ(ico[entry] == 0 ? 256 : ico[entry], size);
+        EXPECT_EQ(Le(ico, entry + 6, 2), 32u) << "bits per pixel, size " << size;
+        const uint32_t length = Le(ico, entry + 8, 4), offset = Le(ico, entry + 12, 4);
+        EXPECT_EQ(offset, next) << size;
+        next = offset + length;
+        ASSERT_LE(next, ico.size()) << size;
+        if (size == 256) {
+            EXPECT_EQ(Le(ico, offset, 4), 0x474e5089u) << "a PNG";
+            continue;
+        }
+        ASSERT_EQ(Le(ico, offset + 8, 4), 2u * size) << "colour rows and mask rows";
+        const std::vector<uint8_t> rgba = pictures[i].ToRgba8();
+        const size_t pixels = offset + 40, mask = pixels + 4u * size * size;
+        const int maskRow = (size + 31) / 32 * 4;
+        for (int y : {0, size / 2, size - 1})
+            for (int x : {0, size / 2, size - 1}) {
+                const size_t file = pixels + 4u * ((size - 1 - y) * size + x), canvas = 4u * (y * size + x);
+                EXPECT_EQ(ico[file], rgba[canvas + 2]) << size << " blue at " << x << "," << y;
+                EXPECT_EQ(ico[file + 2], rgba[canvas]) << size << " red at " << x << "," << y;
+                EXPECT_EQ(ico[file + 3], rgba[canvas + 3]) << size << " alpha at " << x << "," << y;
+                const bool clear = ico[mask + (size - 1 - y) * maskRow + x / 8] & (0x80 >> (x % 8));
+                EXPECT_EQ(clear, rgba[canvas + 3] == 0) << size << " mask at " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(next, ico.size()) << "nothing after the last picture";
+}
+
+TEST(WindowsIcon, PicturesThatDoNotFitGiveNoFile) {
+    EXPECT_TRUE(EncodeIco({Canvas(257, 257)}).empty());
+    EXPECT_TRUE(EncodeIco({Canvas(32, 16)}).empty());
+    EXPECT_TRUE(EncodeIco({Canvas()}).empty());
 }
 
 // [SECTION] Determinism

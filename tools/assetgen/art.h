@@ -31,9 +31,18 @@ constexpr int kTeskCellH = 14;
 Canvas PaintTeskFont();  // font_sheets.cpp
 
 // The desktop icon, size × size pixels: the player on grass blocks against the sky, on a rounded tile.
-// Sizes outside kMinIconSize..kMaxIconSize give an empty canvas (the sprites need 24 pixels to show whole).
-constexpr int kMinIconSize = 24;
+// Sizes outside kMinIconSize..kMaxIconSize give an empty canvas. From kPixelArtIconSize up the sprites
+// keep whole pixels; below it they are shrunk to fit.
+constexpr int kMinIconSize = 16;
+constexpr int kPixelArtIconSize = 24;
 constexpr int kMaxIconSize = 1024;
 Canvas PaintAppIcon(int size);  // art_icon.cpp
+
+// The window's icon in the data folder, data/icon/<N>.png: the sizes a taskbar, a title bar and a window
+// switcher show. The host reads the same names (host/window_icon.h).
+constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
+// The sizes of the Windows program's icon (.ico): those the shell and the taskbar ask for at every
+// display scale, from the list views' 16 to the large tiles' 256.
+constexpr int kWindowsIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 
 }  // namespace assetgen

@@ -1,8 +1,9 @@
 // tools/assetgen/art_icon.cpp: the desktop icon: the player standing on a row of grass blocks against the
 // game's sky, on a rounded tile, at any size the desktop asks for.
 // Not here: the sprites themselves (art_sprites.cpp paints them; this file only places them).
-// Invariant: the sprites are the game's pixel art enlarged by whole pixels, so they stay crisp; only the sky
-// tile and its rounded corners are anti-aliased, at the icon's own size.
+// Invariant: from kPixelArtIconSize up the sprites are the game's pixel art enlarged by whole pixels, so they
+// stay crisp; below it they are averaged down. The sky tile and its rounded corners are always anti-aliased
+// at the icon's own size, so even the smallest icon has clear corners.
 #include <algorithm>
 
 #include "tools/assetgen/art.h"
@@ -13,7 +14,7 @@ namespace assetgen {
 namespace {
 
 // The scene, in the game's pixels: 24 × 24, bottom-aligned on the tile and centred across it.
-constexpr int kScene = 24;
+constexpr int kScene = kPixelArtIconSize;
 // The sprite frames are 20 × 20; a block's body starts 2 pixels into its frame and is 16 wide.
 constexpr int kFrame = 20, kBlockInset = 2, kBlockPitch = 16;
 constexpr int kGfxGrassBlock = 0, kGfxPlayerStanding = 6;
@@ -63,15 +64,25 @@ void ClipToRoundedTile(Canvas& icon) {
         }
 }
 
+// The scene enlarged by the largest whole factor that fits, bottom-aligned and centred; an icon smaller than
+// the scene gets the scene's middle kScene × kScene shrunk to its size.
+void DrawScene(Canvas& icon) {
+    const int size = icon.width(), scale = size / kScene;
+    if (scale == 0) {
+        icon.Draw(PixelScene().Crop(kMargin, 0, kScene, kScene).Shrunk(size, size), 0, 0);
+        return;
+    }
+    const int left = (size - kScene * scale) / 2 - kMargin * scale, top = size - kScene * scale;
+    icon.Draw(PixelScene().Enlarged(scale), left, top);
+}
+
 }  // namespace
 
 Canvas PaintAppIcon(int size) {
     if (size < kMinIconSize || size > kMaxIconSize) return Canvas();
     Canvas icon(size, size);
     PaintSky(icon);
-    const int scale = size / kScene;
-    const int left = (size - kScene * scale) / 2 - kMargin * scale, top = size - kScene * scale;
-    icon.Draw(PixelScene().Enlarged(scale), left, top);
+    DrawScene(icon);
     ClipToRoundedTile(icon);
     return icon;
 }

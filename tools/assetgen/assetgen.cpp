@@ -53,6 +53,9 @@ std::vector<Job> AllJobs() {
                             [art, level](const fs::path& p) { return PaintSheet(*art, level).WritePng(p.string()); }});
         }
     jobs.push_back({"tesk_font.png", [](const fs::path& p) { return PaintTeskFont().WritePng(p.string()); }});
+    for (int size : kWindowIconSizes)
+        jobs.push_back({"icon/" + std::to_string(size) + ".png",
+                        [size](const fs::path& p) { return PaintAppIcon(size).WritePng(p.string()); }});
     int sfxCount = 0;
     const SoundEffect* effects = AllSoundEffects(&sfxCount);
     for (int i = 0; i < sfxCount; ++i) {
@@ -177,7 +180,7 @@ Canvas ScenePreview(const SheetArt* sheets) {
 
 std::vector<std::string> GenerateAll(const std::string& dataDir) {
     const fs::path root(dataDir);
-    for (const char* sub : {"sfx", "common", "fonts"}) {
+    for (const char* sub : {"sfx", "common", "fonts", "icon"}) {
         std::error_code ec;
         fs::create_directories(root / sub, ec);
         if (ec || !fs::is_directory(root / sub)) {

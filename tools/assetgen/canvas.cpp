@@ -1,4 +1,4 @@
-// tools/assetgen/canvas.cpp: pixel storage, blending, enlargement and PNG writing of a Canvas.
+// tools/assetgen/canvas.cpp: pixel storage, blending, enlargement, shrinking and PNG writing of a Canvas.
 // Not here: what is painted (shapes.h and the art files).
 // Invariant: the bytes written depend only on the pixels, so equal pictures give equal files.
 #include "tools/assetgen/canvas.h"
@@ -89,6 +89,28 @@ Canvas Canvas::Crop(int x, int y, int w, int h) const {
     return out;
 }
 
+// Premultiplied pixels average without darkening: a clear pixel adds nothing to its neighbours' colour.
+Canvas Canvas::Shrunk(int width, int height) const {
+    Canvas out(width, height);
+    const float spanX = static_cast<float>(width_) / width, spanY = static_cast<float>(height_) / height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float left = x * spanX, right = left + spanX, top = y * spanY, bottom = top + spanY;
+            Premul sum{0, 0, 0, 0};
+            for (int sy = static_cast<int>(top); sy < bottom && sy < height_; ++sy)
+                for (int sx = static_cast<int>(left); sx < right && sx < width_; ++sx) {
+                    const float covered = (std::min(right, sx + 1.0f) - std::max(left, static_cast<float>(sx))) *
+                                          (std::min(bottom, sy + 1.0f) - std::max(top, static_cast<float>(sy)));
+                    const Premul& p = px_[static_cast<size_t>(sy) * width_ + sx];
+                    sum = Premul{sum.r + p.r * covered, sum.g + p.g * covered, sum.b + p.b * covered,
+                                 sum.a + p.a * covered};
+                }
+            const float area = spanX * spanY;
+            out.px_[static_cast<size_t>(y) * width + x] = Premul{sum.r / area, sum.g / area, sum.b / area, sum.a / area};
+        }
+    return out;
+}
+
 std::vector<uint8_t> Canvas::ToRgba8() const {
     std::vector<uint8_t> out(px_.size() * 4, 0);
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -102,6 +124,18 @@ std::vector<uint8_t> Canvas::ToRgba8() const {
         out[i * 4 + 3] = a;
     }
     return out;
+}
+
+std::vector<uint8_t> Canvas::ToPng() const {
+    const std::vector<uint8_t> pixels = ToRgba8();
+    std::vector<uint8_t> png;
+    auto append = [](void* out, void* data, int size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(out)->insert(static_cast<std::vector<uint8_t>*>(out)->end(), bytes,
+                                                        bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width_, height_, 4, pixels.data(), width_ * 4)) return {};
+    return png;
 }
 
 bool Canvas::WritePng(const std::string& path) const {

@@ -1,5 +1,5 @@
 // tools/assetgen/canvas.h: the RGBA pictures the generator paints into, and their PNG output.
-// Owns pixel storage, source-over blending, whole-pixel enlargement and PNG writing.
+// Owns pixel storage, source-over blending, whole-pixel enlargement, shrinking and PNG writing.
 // Not here: shapes and anti-aliasing (shapes.h), the content of any sheet (art_*.cpp).
 // Invariant: pixels are premultiplied floats while painting; only ToRgba8 makes straight 8-bit RGBA.
 #pragma once
@@ -44,8 +44,11 @@ public:
     Canvas Enlarged(int factor) const;
     // A rectangle of this canvas as a new one.
     Canvas Crop(int x, int y, int w, int h) const;
+    // The picture at a smaller size: each new pixel is the mean of the area of this one it covers.
+    Canvas Shrunk(int width, int height) const;
 
     std::vector<uint8_t> ToRgba8() const;
+    std::vector<uint8_t> ToPng() const;  // empty if the encoder fails
     bool WritePng(const std::string& path) const;
 
 private:
