@@ -136,12 +136,17 @@ void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits
     glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
     // Shown only once it is in place, so it never appears where the system first put it.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // The size is in the desktop's scaled units: at 200 % display scaling (Xft.dpi 192 on X11) a 640 x 480
+    // window is 1280 x 960 pixels, and the game draws into the larger framebuffer as into any window.
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     g_window = glfwCreateWindow(width, height, kWindowTitle, fullscreen ? glfwGetPrimaryMonitor() : nullptr,
                                 nullptr);
     ++glfwGraphicsSeq;
     if (!g_window) return;
 
     if (!fullscreen && desktop) {
+        // Centred by the size the window really got, which display scaling makes larger than asked.
+        glfwGetWindowSize(g_window, &width, &height);
         glfwSetWindowPos(g_window, (desktop->width - width) / 2, (desktop->height - height) / 2);
     }
     glfwShowWindow(g_window);
