@@ -16,6 +16,7 @@
 
 #include "host/joystick.h"
 #include "host/loop_platform.h"
+#include "host/platform.h"
 #include "host/vx_game.h"
 
 namespace {
@@ -100,6 +101,8 @@ class GlfwLoopPlatform : public VxLoopPlatform {
     void Sleep(double seconds) override {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
+    double SleepOverrun() override { return platform::SleepOverrun(); }
+    void WaitBriefly() override { std::this_thread::yield(); }
     void PollEvents() override { glfwPollEvents(); }
     void WaitEvents() override { glfwWaitEvents(); }
     void SwapBuffers() override {

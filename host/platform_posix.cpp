@@ -60,6 +60,15 @@ void RemoveFile(const String& path) {
 // The streams already pass bytes through unchanged, and terminals take UTF-8.
 void PrepareConsole() {}
 
+// nanosleep is precise already: it wakes within the timer slack (50 us by default) and the scheduler's
+// wake-up latency, which this allows for.
+void TakePreciseSleep() {}
+void ReleasePreciseSleep() {}
+double SleepOverrun() {
+    constexpr double kNanosleepOverrun = 0.0005;
+    return kNanosleepOverrun;
+}
+
 // Freed memory up to these sizes stays with the process: the heap top is only trimmed beyond 256 MiB, and
 // each growth takes 16 MiB more than asked.
 void TuneHeap() {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs: timeBeginPeriod and timeEndPeriod.
+#include <timeapi.h>
 // windows.h names a system call ReplaceFile through a macro, which would rename ours.
 #undef ReplaceFile
 
@@ -16,6 +18,14 @@ namespace {
 
 // The system's path limit for GetModuleFileNameW without the long-path prefix.
 constexpr DWORD kMaxModulePath = 260;
+
+// The system timer's period asked for while the program runs, in milliseconds. A sleep then ends within
+// one period, after the request was rounded up to whole milliseconds: two periods of overrun at most.
+constexpr UINT kTimerPeriodMs = 1;
+constexpr double kPreciseOverrun = 2 * kTimerPeriodMs / 1000.0;
+// Without it, sleepers wake on the default tick of 1/64 s.
+constexpr double kDefaultOverrun = 1.0 / 64 + 1 / 1000.0;
+bool g_timerPeriodTaken = false;
 
 std::wstring Wide(const String& text) {
     return std::wstring(text.Data(), text.Data() + text.Length());
@@ -54,6 +64,19 @@ void PrepareConsole() {
     SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+}
+
+void TakePreciseSleep() {
+    g_timerPeriodTaken = timeBeginPeriod(kTimerPeriodMs) == TIMERR_NOERROR;
+}
+
+void ReleasePreciseSleep() {
+    if (g_timerPeriodTaken) timeEndPeriod(kTimerPeriodMs);
+    g_timerPeriodTaken = false;
+}
+
+double SleepOverrun() {
+    return g_timerPeriodTaken ? kPreciseOverrun : kDefaultOverrun;
 }
 
 // The system heap needs no tuning here.

@@ -32,6 +32,11 @@ void SetCharacterLocale() {
     if (!std::setlocale(LC_CTYPE, "en_US.UTF-8")) std::setlocale(LC_CTYPE, "");
 }
 
+// Run by exit() however the process ends: the timer period goes back to the system.
+void EndPlatformServices() {
+    platform::ReleasePreciseSleep();
+}
+
 }  // namespace
 
 int VxKorvexGame::Main(int argCount, char** args) {
@@ -45,6 +50,8 @@ int VxKorvexGame::Main(int argCount, char** args) {
         std::fflush(stdout);
         std::exit(kFailureStatus);
     }
+    std::atexit(EndPlatformServices);
+    platform::TakePreciseSleep();
     VxKorvexGame* game = new VxKorvexGame();
     argc = argCount;
     argv = args;
