@@ -32,8 +32,13 @@ void SetCharacterLocale() {
     if (!std::setlocale(LC_CTYPE, "en_US.UTF-8")) std::setlocale(LC_CTYPE, "");
 }
 
-// Run by exit() however the process ends: the timer period goes back to the system.
+// Run by exit() however the process ends (F4, the close button and every other quit end it from inside an
+// update or an event callback through vxError, a runtime error from dbg_stop): the window system's
+// shutdown gives the desktop back the video mode a full-screen window changed, and the timer period goes
+// back to the system. Registered right after glfwInit, so it runs after every handler registered later,
+// such as the one that waits for the music-decoding workers.
 void EndPlatformServices() {
+    glfwTerminate();
     platform::ReleasePreciseSleep();
 }
 
@@ -62,6 +67,6 @@ int VxKorvexGame::Main(int argCount, char** args) {
     gc_init2();
     vxMain();
     if (game->Delegate()) game->Run();
-    glfwTerminate();
+    // GLFW ends in EndPlatformServices, when main returns.
     return 0;
 }
