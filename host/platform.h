@@ -11,11 +11,12 @@
 
 namespace platform {
 
-// The full path of the running executable as the system reports it (on Windows at most 260 UTF-16 units),
-// or the empty string when the system cannot tell.
+// The full path of the running executable as the system reports it, however long, or the empty string
+// when the system cannot tell. On POSIX systems its bytes come back unchanged through the file functions
+// below, whether or not they are UTF-8.
 String ExecutablePath();
 // Opens `path` with the C mode `mode`; names outside ASCII reach the system in its own encoding (UTF-8 on
-// Linux, UTF-16 on Windows), so the same name opens the same file on both.
+// Linux, UTF-16 on Windows), so the same name opens the same file on both. Any length.
 std::FILE* OpenFile(const String& path, const String& mode);
 // Flushes `file`'s buffers and asks the system to put its content on the disk. False on any failure.
 bool SyncFile(std::FILE* file);
