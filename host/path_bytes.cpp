@@ -113,9 +113,11 @@ std::string PathToSystemBytes(const String& path) {
     bytes.reserve(static_cast<std::size_t>(path.Length()) * 3);
     for (int i = 0; i < path.Length(); ++i) {
         const char32_t unit = static_cast<char32_t>(path[i]);
-        if (IsHighSurrogate(unit) && i + 1 < path.Length() && IsLowSurrogate(static_cast<char32_t>(path[i + 1]))) {
+        if (IsHighSurrogate(unit) && i + 1 < path.Length() &&
+            IsLowSurrogate(static_cast<char32_t>(path[i + 1]))) {
             const char32_t low = static_cast<char32_t>(path[++i]);
-            AppendUtf8(kFirstBeyondBmp + ((unit - kSurrogatesFirst) << 10) + (low - kLowSurrogatesFirst), &bytes);
+            AppendUtf8(kFirstBeyondBmp + ((unit - kSurrogatesFirst) << 10) + (low - kLowSurrogatesFirst),
+                       &bytes);
         } else if (unit >= kEscapesFirst && unit <= kEscapesLast) {
             bytes += static_cast<char>(unit - kByteEscape);
         } else {

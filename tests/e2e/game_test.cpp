@@ -122,7 +122,8 @@ TEST_F(Game, FindsItsDataFromFoldersNamedWithAnEmojiOrBytesThatAreNotUtf8) {
         e2e::AppProcess app((installed / "zarrowind").string(), Options());
         const Window window = Start(app);
         ASSERT_NE(window, 0u) << app.Output();
-        EXPECT_TRUE(SeeFrame(window, e2e::IsTitleMenuWithArt, 30)) << "no title menu with its art from " << name;
+        EXPECT_TRUE(SeeFrame(window, e2e::IsTitleMenuWithArt, 30))
+            << "no title menu with its art from " << name;
         Keys(window, {"F4"});
         EXPECT_EQ(app.WaitForExit(), 0) << app.Output();
     }

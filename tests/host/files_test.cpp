@@ -86,7 +86,7 @@ TEST_F(HostFiles, OpensDataFilesAndReportsMissingOnes) {
 TEST_F(HostFiles, NamesOutsideAsciiReachTheSameFile) {
     const fs::path dir = fs::temp_directory_path() / ("zw_files_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::vector<std::string> names = {"gr\xC3\xB6\xC3\x9F" "e-\xE6\x97\xA5\xE6\x9C\xAC.txt",
+    std::vector<std::string> names = {"gr\xC3\xB6\xC3\x9F\x65-\xE6\x97\xA5\xE6\x9C\xAC.txt",
                                       "game-\xF0\x9F\x8E\xAE.txt"};
 #ifndef _WIN32
     names.push_back("latin1-\xE9t\xE9-\xFF.txt");

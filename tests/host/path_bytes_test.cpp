@@ -21,16 +21,16 @@ struct DecodeCase {
 };
 const DecodeCase kDecodes[] = {
     {"ascii", "data/x.png", u"data/x.png"},
-    {"two and three bytes", "gr\xC3\xB6\xC3\x9F" "e-\xE6\x97\xA5", u"gr\u00F6\u00DFe-\u65E5"},
+    {"two and three bytes", "gr\xC3\xB6\xC3\x9F\x65-\xE6\x97\xA5", u"gr\u00F6\u00DF\x65-\u65E5"},
     {"four bytes", "\xF0\x9F\x8E\xAE/x", u"\U0001F3AE/x"},
     {"last code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-    {"latin-1", "A\xE9" "B", u"A\xDCE9" "B"},
+    {"latin-1", "A\xE9\x42", u"A\xDCE9\x42"},
     {"stray continuation", "\x80", u"\xDC80"},
     {"overlong slash", "\xC0\xAF", u"\xDCC0\xDCAF"},
     {"encoded surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
     {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
     {"cut at the end", "a\xE2\x82", u"a\xDCE2\xDC82"},
-    {"lead without continuation", "\xE2" "ab", u"\xDCE2" "ab"},
+    {"lead without continuation", "\xE2\x61\x62", u"\xDCE2\x61\x62"},
     {"empty", "", u""},
 };
 
@@ -61,8 +61,8 @@ TEST(PathBytes, EveryByteStringComesBackUnchanged) {
         for (unsigned char b : edges)
             for (unsigned char c : edges)
                 for (unsigned char d : edges) {
-                    const std::string bytes = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
-                                               static_cast<char>(d)};
+                    const std::string bytes = {static_cast<char>(a), static_cast<char>(b),
+                                               static_cast<char>(c), static_cast<char>(d)};
                     if (!roundTrips(bytes) && ++failures < 5) ADD_FAILURE() << std::hex << a << b << c << d;
                 }
     EXPECT_EQ(failures, 0);
