@@ -14,6 +14,10 @@
 #include "runtime/debug.h"
 #include "runtime/gc.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int argc = 0;
 char** argv = nullptr;
 
@@ -38,6 +42,11 @@ void SetCharacterLocale() {
 // back to the system. Registered right after glfwInit, so it runs after every handler registered later,
 // such as the one that waits for the music-decoding workers.
 void EndPlatformServices() {
+#if defined(__SANITIZE_ADDRESS__)
+    // GLFW's shutdown unloads the GL driver, whose own lasting allocations LeakSanitizer can then no longer
+    // name (nor match against its suppressions): the leak check runs while the driver is still there.
+    __lsan_do_leak_check();
+#endif
     glfwTerminate();
     platform::ReleasePreciseSleep();
 }
