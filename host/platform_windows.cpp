@@ -29,7 +29,7 @@ const std::wstring kUncPrefix = L"\\\\";
 // one period, after the request was rounded up to whole milliseconds: two periods of overrun at most.
 constexpr UINT kTimerPeriodMs = 1;
 constexpr double kPreciseOverrun = 2 * kTimerPeriodMs / 1000.0;
-// Without it, sleepers wake on the default tick of 1/64 s.
+// Without it, sleepers wake on the default tick of 1/64 s, after the same rounding.
 constexpr double kDefaultOverrun = 1.0 / 64 + 1 / 1000.0;
 bool g_timerPeriodTaken = false;
 
