@@ -345,11 +345,16 @@ void ReplayEntry(c_MyApp* app, const float* e, float sx, float sy) {
 }  // namespace
 
 int c_MyApp::p_OnRender() {
+    // A minimised window has an empty framebuffer: there is nothing to draw into, and mapping the virtual
+    // screen onto it would divide by zero. The last mapping stays, so the pause menu a suspension opened
+    // keeps its size and the art is not reloaded for a window that is only hidden.
+    const int devW = vx_app_DeviceWidth();
+    const int devH = vx_app_DeviceHeight();
+    if (devW <= 0 || devH <= 0) return 0;
+
     MeterRate(m_RenderLastMs, m_RenderFPSNow, m_RenderFPS);
 
     // The window is filled, not cleared: the fill's alpha lets a screen fade the previous frame.
-    const int devW = vx_app_DeviceWidth();
-    const int devH = vx_app_DeviceHeight();
     vx_graphics_SetColor(m_BackR, m_BackG, m_BackB);
     vx_graphics_SetAlpha(m_BackAlpha);
     vx_graphics_context->p_Validate();

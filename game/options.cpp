@@ -6,6 +6,7 @@
 // Invariant: m_OptionsHold makes one change per press: every action sets it, and only an update that
 // ends with no key held clears it.
 #include <cstddef>
+#include <cstdint>
 
 #include "game/app.h"
 
@@ -60,6 +61,7 @@ constexpr const char* kLabels[kRows][kMaxValues] = {
 static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == kRows, "one label row per options row");
 
 constexpr int kSoundModes = 4;
+constexpr int kStickDirections = 2;
 
 constexpr int kFireKeys[] = {kKeyFire1, kKeyFire2, kKeyFire3, kKeyFire4, kKeyFire5, kKeyFire6};
 // Only these fire keys close the box from the back control.
@@ -98,6 +100,13 @@ void Close(c_MyApp* app) {
 
 // [SECTION] Rows
 
+// The value a row steps to: (value + 1) mod count, the remainder with the dividend's sign, so a stored
+// value outside the row's range is not forced into it. Computed in 64 bits: the value comes from the
+// state file and may be INT_MAX.
+int NextValue(int value, int count) {
+    return static_cast<int>((static_cast<std::int64_t>(value) + 1) % count);
+}
+
 int RowValue(c_MyApp* app, int row) {
     switch (row) {
         case kRowSound:
@@ -118,7 +127,7 @@ const char* RowLabel(int row, int value) {
 
 // Music is stopped at once when the new mode has none; during a game it restarts when it has.
 void ChangeSound(c_MyApp* app) {
-    const int mode = (app->m_Settings[kSettingSoundMode] + 1) % kSoundModes;
+    const int mode = NextValue(app->m_Settings[kSettingSoundMode], kSoundModes);
     app->m_Settings[kSettingSoundMode] = mode;
     if (mode == kSoundOff || mode == kSoundEffectsOnly) {
         vx_audio_StopMusic();
@@ -154,9 +163,8 @@ void ChangeRow(c_MyApp* app, int row) {
             break;
         default: {
             Click(app);
-            // A remainder with the dividend's sign: a stored value outside 0 and 1 is not forced into range.
             int& flip = app->m_Settings[kSettingStickFlip0 + row - kRowLeftStick];
-            flip = (flip + 1) % 2;
+            flip = NextValue(flip, kStickDirections);
             break;
         }
     }

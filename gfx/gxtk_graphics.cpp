@@ -78,7 +78,10 @@ int gxtkGraphics::BeginRender() {
     gfx_gl.Viewport(0, 0, width, height);
     gfx_gl.MatrixMode(gl::kProjection);
     gfx_gl.LoadIdentity();
-    gfx_gl.Ortho(0, width, height, 0, -1, 1);
+    // A minimised window is 0 x 0, and a projection without extent is a GL error that would wait for the
+    // next glGetError, the texture upload's probe, and pass for a refusal there. Nothing can be drawn
+    // into such a window anyway.
+    if (width > 0 && height > 0) gfx_gl.Ortho(0, width, height, 0, -1, 1);
     gfx_gl.MatrixMode(gl::kModelView);
     gfx_gl.LoadIdentity();
 

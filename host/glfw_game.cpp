@@ -17,6 +17,7 @@
 
 #include "host/joystick.h"
 #include "host/loop_platform.h"
+#include "host/platform.h"
 #include "host/vx_game.h"
 #include "host/window_icon.h"
 
@@ -111,6 +112,8 @@ class GlfwLoopPlatform : public VxLoopPlatform {
     void Sleep(double seconds) override {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
+    double SleepOverrun() override { return platform::SleepOverrun(); }
+    void WaitBriefly() override { std::this_thread::yield(); }
     void PollEvents() override { glfwPollEvents(); }
     void WaitEvents() override { glfwWaitEvents(); }
     void SwapBuffers() override {
@@ -147,6 +150,9 @@ void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits
     glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
     // Shown only once it is in place, so it never appears where the system first put it.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // The size is in the desktop's scaled units: at 200 % display scaling (Xft.dpi 192 on X11) a 640 x 480
+    // window is 1280 x 960 pixels, and the game draws into the larger framebuffer as into any window.
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     g_window = glfwCreateWindow(width, height, kWindowTitle, fullscreen ? glfwGetPrimaryMonitor() : nullptr,
                                 nullptr);
     ++glfwGraphicsSeq;
@@ -154,6 +160,8 @@ void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits
     SetWindowIcon(g_window, *this);
 
     if (!fullscreen && desktop) {
+        // Centred by the size the window really got, which display scaling makes larger than asked.
+        glfwGetWindowSize(g_window, &width, &height);
         glfwSetWindowPos(g_window, (desktop->width - width) / 2, (desktop->height - height) / 2);
     }
     glfwShowWindow(g_window);

@@ -9,6 +9,11 @@ class VxLoopPlatform {
     // Seconds since the window library started; read fresh every time the loop needs the time.
     virtual double Now() = 0;
     virtual void Sleep(double seconds) = 0;
+    // The longest a Sleep may last beyond the time asked for: a system that wakes sleepers only on its
+    // timer's tick oversleeps by up to a tick. The loop stops its sleeps this much short of the update.
+    virtual double SleepOverrun() = 0;
+    // Gives the processor away for a moment; the loop calls it while it waits out the rest on the clock.
+    virtual void WaitBriefly() = 0;
     // Runs the callbacks of whatever window events are pending, without blocking.
     virtual void PollEvents() = 0;
     // Blocks until at least one window event arrives, then runs the callbacks of all that are pending.

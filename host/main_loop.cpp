@@ -1,4 +1,4 @@
-// host/main_loop.cpp: the main loop: render, swap, sleep until the next update is due, take the window's
+// host/main_loop.cpp: the main loop: render, swap, wait until the next update is due, take the window's
 // events, follow the focus into suspend and resume, then run up to 4 updates at the fixed rate.
 // The clock, events and window state come through VxLoopPlatform, so this file knows no window library.
 // Invariant: a frame renders before it updates, so the first frame after StartGame renders first.
@@ -28,10 +28,7 @@ void VxGlfwGame::RunFrame(VxLoopPlatform& platform) {
     RenderGame();
     platform.SwapBuffers();
 
-    if (_nextUpdate != 0.0) {
-        const double wait = _nextUpdate - platform.Now();
-        if (wait > 0.0) platform.Sleep(wait);
-    }
+    if (_nextUpdate != 0.0) WaitForUpdate(platform);
 
     // The callbacks run here; a suspended game waits for the window to give it something to do.
     if (_suspended) {
@@ -57,6 +54,15 @@ void VxGlfwGame::RunFrame(VxLoopPlatform& platform) {
         return;
     }
     RunScheduledUpdates(platform);
+}
+
+// Never past the moment the update is due: a sleep that ends on a later timer tick would miss the next
+// vertical retrace, and the frame after it would run two updates. The sleep stops one overrun short, and
+// the clock is watched for the rest (at most that overrun, and nothing when the retrace came late).
+void VxGlfwGame::WaitForUpdate(VxLoopPlatform& platform) {
+    const double sleep = _nextUpdate - platform.Now() - platform.SleepOverrun();
+    if (sleep > 0.0) platform.Sleep(sleep);
+    while (platform.Now() < _nextUpdate) platform.WaitBriefly();
 }
 
 void VxGlfwGame::RunScheduledUpdates(VxLoopPlatform& platform) {

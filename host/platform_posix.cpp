@@ -1,5 +1,6 @@
 // host/platform_posix.cpp: the host's operating-system services on Linux and other POSIX systems.
-// File names travel to the system as UTF-8.
+// File names are bytes here, usually UTF-8 but not always: every path goes through host/path_bytes.h, so
+// a name reaches the system as exactly the bytes it came from.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/path_bytes.h"
 #include "host/platform.h"
 
 namespace platform {
@@ -19,11 +21,11 @@ String ExecutablePath() {
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return String();
     path.resize(static_cast<std::size_t>(n));
-    return String::FromUtf8(path);
+    return PathFromSystemBytes(path);
 }
 
 std::FILE* OpenFile(const String& path, const String& mode) {
-    return std::fopen(path.ToUtf8().c_str(), mode.ToUtf8().c_str());
+    return std::fopen(PathToSystemBytes(path).c_str(), mode.ToUtf8().c_str());
 }
 
 bool SyncFile(std::FILE* file) {
@@ -47,18 +49,27 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 bool ReplaceFile(const String& from, const String& to) {
-    const std::string target = to.ToUtf8();
-    if (std::rename(from.ToUtf8().c_str(), target.c_str()) != 0) return false;
+    const std::string target = PathToSystemBytes(to);
+    if (std::rename(PathToSystemBytes(from).c_str(), target.c_str()) != 0) return false;
     SyncFolderOf(target);
     return true;
 }
 
 void RemoveFile(const String& path) {
-    std::remove(path.ToUtf8().c_str());
+    std::remove(PathToSystemBytes(path).c_str());
 }
 
 // The streams already pass bytes through unchanged, and terminals take UTF-8.
 void PrepareConsole() {}
+
+// nanosleep is precise already: it wakes within the timer slack (50 us by default) and the scheduler's
+// wake-up latency, which this allows for.
+void TakePreciseSleep() {}
+void ReleasePreciseSleep() {}
+double SleepOverrun() {
+    constexpr double kNanosleepOverrun = 0.0005;
+    return kNanosleepOverrun;
+}
 
 // Freed memory up to these sizes stays with the process: the heap top is only trimmed beyond 256 MiB, and
 // each growth takes 16 MiB more than asked.

@@ -14,6 +14,10 @@
 #include "runtime/debug.h"
 #include "runtime/gc.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int argc = 0;
 char** argv = nullptr;
 
@@ -32,6 +36,21 @@ void SetCharacterLocale() {
     if (!std::setlocale(LC_CTYPE, "en_US.UTF-8")) std::setlocale(LC_CTYPE, "");
 }
 
+// Run by exit() however the process ends (F4, the close button and every other quit end it from inside an
+// update or an event callback through vxError, a runtime error from dbg_stop): the window system's
+// shutdown gives the desktop back the video mode a full-screen window changed, and the timer period goes
+// back to the system. Registered right after glfwInit, so it runs after every handler registered later,
+// such as the one that waits for the music-decoding workers.
+void EndPlatformServices() {
+#if defined(__SANITIZE_ADDRESS__)
+    // GLFW's shutdown unloads the GL driver, whose own lasting allocations LeakSanitizer can then no longer
+    // name (nor match against its suppressions): the leak check runs while the driver is still there.
+    __lsan_do_leak_check();
+#endif
+    glfwTerminate();
+    platform::ReleasePreciseSleep();
+}
+
 }  // namespace
 
 int VxKorvexGame::Main(int argCount, char** args) {
@@ -45,6 +64,8 @@ int VxKorvexGame::Main(int argCount, char** args) {
         std::fflush(stdout);
         std::exit(kFailureStatus);
     }
+    std::atexit(EndPlatformServices);
+    platform::TakePreciseSleep();
     VxKorvexGame* game = new VxKorvexGame();
     argc = argCount;
     argv = args;
@@ -55,6 +76,6 @@ int VxKorvexGame::Main(int argCount, char** args) {
     gc_init2();
     vxMain();
     if (game->Delegate()) game->Run();
-    glfwTerminate();
+    // GLFW ends in EndPlatformServices, when main returns.
     return 0;
 }

@@ -177,6 +177,7 @@ public:
 
 private:
     void RunFrame(VxLoopPlatform& platform);
+    void WaitForUpdate(VxLoopPlatform& platform);
     void RunScheduledUpdates(VxLoopPlatform& platform);
     void ReleaseHeldKeys();
 

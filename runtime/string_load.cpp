@@ -1,5 +1,5 @@
-// runtime/string_load.cpp: String::Load and String::FromUtf8, turning a text file's or the system's bytes
-// into code units.
+// runtime/string_load.cpp: String::Load, turning a text file's bytes into code units. (File names have
+// their own, lossless rule in host/path_bytes.h.)
 // UTF-16 with a byte-order mark, else UTF-8 (optional byte-order mark), else Latin-1 when the UTF-8 is
 // invalid. Every read is bounded by the bytes actually read; nothing here trusts the file.
 #include <climits>
@@ -96,12 +96,5 @@ String String::Load(std::FILE* file) {
         const std::size_t start = starts_with(bytes, kUtf8Mark) ? sizeof kUtf8Mark : 0;
         if (!decode_utf8(bytes, start, &units)) units = decode_latin1(bytes, start);
     }
-    return from_units(units);
-}
-
-String String::FromUtf8(const std::string& text) {
-    const Bytes bytes(text.begin(), text.end());
-    Units units;
-    if (!decode_utf8(bytes, 0, &units)) units = decode_latin1(bytes, 0);
     return from_units(units);
 }

@@ -76,8 +76,6 @@ public:
     // Reads the rest of `file` and decodes it: UTF-16 with a byte-order mark, else UTF-8 (an optional
     // byte-order mark skipped), else, if that is not valid UTF-8, Latin-1. A null file gives the empty string.
     static String Load(std::FILE* file);
-    // Decodes bytes from the system (file names, paths): UTF-8, or Latin-1 if they are not valid UTF-8.
-    static String FromUtf8(const std::string& bytes);
 
     // A temporary narrow, zero-terminated copy for library and system calls: each code unit keeps its low
     // 8 bits. Only CString<char> exists.

@@ -17,6 +17,8 @@ play_packages=(
 test_packages=(
   git libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdotool libx11-dev
+  # The scaled-desktop test sets the display's Xft.dpi resource with xrdb.
+  x11-xserver-utils
   # The desktop install's test checks the installed desktop entry with desktop-file-validate.
   desktop-file-utils
   # The soak's look at the game's window and its state-file check (tools/soak_check.py).

@@ -1,9 +1,10 @@
 # Sourced by the test and run scripts: starts a private Xvfb (1280 x 1024, 24-bit, GLX through
 # Mesa) on a free display, exports DISPLAY and stops the server when the calling script exits.
+# Arguments, if any, are passed on to Xvfb (-noreset, for one).
 zw_start_xvfb() {
   local fifo pid
   fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX "$@" 3>"$fifo" >/dev/null 2>&1 &
   pid=$!
   local display
   if ! read -r -t 20 display <"$fifo"; then

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,27 @@ std::vector<std::string> FilesOpened(const std::string& folder, Action action, i
     }
     close(watch);
     return names;
+}
+
+// Players put games anywhere: a folder named with an emoji (four bytes of UTF-8, a surrogate pair in the
+// host's strings) or with bytes that are not UTF-8 at all (an old Latin-1 name) must still lead the game
+// to the data folder beside it.
+TEST_F(Game, FindsItsDataFromFoldersNamedWithAnEmojiOrBytesThatAreNotUtf8) {
+    const std::string names[] = {"game-\xF0\x9F\x8E\xAE", "jeu-\xE9t\xE9-\xFF"};
+    for (const std::string& name : names) {
+        const std::filesystem::path installed = std::filesystem::path(folder.path()) / name;
+        std::filesystem::create_directory(installed);
+        std::filesystem::copy_file(kGame, installed / "zarrowind");
+        std::filesystem::copy(kDataFolder, installed / "data", std::filesystem::copy_options::recursive);
+
+        e2e::AppProcess app((installed / "zarrowind").string(), Options());
+        const Window window = Start(app);
+        ASSERT_NE(window, 0u) << app.Output();
+        EXPECT_TRUE(SeeFrame(window, e2e::IsTitleMenuWithArt, 30))
+            << "no title menu with its art from " << name;
+        Keys(window, {"F4"});
+        EXPECT_EQ(app.WaitForExit(), 0) << app.Output();
+    }
 }
 
 TEST_F(Game, ALargerWindowRunsTheLoaderAgainWithTheDoubleSizeArt) {

@@ -104,6 +104,14 @@ inline bool IsTitleMenu(const WindowImage& shot) {
     const std::uint32_t p = shot.At(10, 10);
     return (p >> 16 & 0xFF) > 120 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60;
 }
+// The title menu with its art: its play arrow is green (94, 133, 56) at (575, 430) of the 640 x 480
+// design screen. A game that cannot find its data folder shows the menu's red alone.
+inline bool IsTitleMenuWithArt(const WindowImage& shot) {
+    if (!IsTitleMenu(shot)) return false;
+    const std::uint32_t p = shot.At(shot.width * 575 / 640, shot.height * 430 / 480);
+    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    return r > 80 && r < 110 && g > 120 && g < 150 && b > 40 && b < 70;
+}
 inline bool IsCreditsScreen(const WindowImage& shot) {
     if (shot.pixels.empty() || IsLoadingScreen(shot)) return false;
     const std::uint32_t p = shot.At(10, 10);

@@ -3,7 +3,13 @@
 // middle, and reports on standard output what the framework shows it. Escape ends it through
 // vx_app_EndApp, E raises a runtime error.
 // Output lines: "create WxH", "render" (first only), "update" (first only), "suspend", "resume",
-// "hit CODE" for every key hit, then "char CODE" for every typed character, in update order.
+// "hit CODE" for every key hit, then "char CODE" for every typed character, in update order; once it has
+// started, "window system ended" (or "still running") as the very last thing the process does.
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "framework/app.h"
 #include "framework/framework.h"
 #include "framework/graphics.h"
@@ -17,6 +23,9 @@ namespace {
 constexpr int kUpdateRate = 60;
 constexpr int kEndKey = 27;    // Escape
 constexpr int kErrorKey = 69;  // E
+
+// Set once the application is created: from then on the program reports at its end.
+bool g_created = false;
 
 // What every frame shows, so tests can tell a drawn window from an empty one.
 struct Rgb {
@@ -33,6 +42,7 @@ void Report(const String& line) {
 class HostApp : public c_App {
   public:
     int p_OnCreate() override {
+        g_created = true;
         vx_app_SetUpdateRate(kUpdateRate);
         Report(String("create ") + String(vx_app_DeviceWidth()) + String("x") +
                String(vx_app_DeviceHeight()));
@@ -87,6 +97,23 @@ void vxMain() {
     (new HostApp)->m_new();
 }
 
+namespace {
+
+// Registered before the host starts, so exit() runs it after every handler of the program: the window
+// system must have been shut down by then, on every way out. (stdio only: the runtime's output buffers
+// may already be gone.)
+void ReportWindowSystemAtExit() {
+    if (!g_created) return;
+    glfwGetError(nullptr);
+    glfwGetTime();
+    const bool ended = glfwGetError(nullptr) == GLFW_NOT_INITIALIZED;
+    std::fputs(ended ? "window system ended\n" : "window system still running\n", stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::atexit(ReportWindowSystemAtExit);
     return VxKorvexGame::Main(argc, argv);
 }

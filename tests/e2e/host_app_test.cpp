@@ -122,11 +122,19 @@ TEST_F(HostApp, TypedKeysArriveWithFrameworkCodesAndAltWithNone) {
     EXPECT_EQ(keys, want);
 }
 
+// Every way out ends in exit(), from inside an event callback or an update; each must shut the window
+// system down (so a full-screen mode goes back to the desktop's), which the program reports last of all.
+bool EndedTheWindowSystem(const AppProcess& app) {
+    const std::vector<std::string> lines = app.Lines();
+    return !lines.empty() && lines.back() == "window system ended";
+}
+
 TEST_F(HostApp, CloseButtonEndsTheStartedProgramWithStatusZero) {
     FocusAndWaitForUpdates();
     SendCloseRequest(display, window);
     EXPECT_EQ(app.WaitForExit(), 0) << app.Output();
     EXPECT_EQ(app.Output().find("Error"), std::string::npos) << app.Output();
+    EXPECT_TRUE(EndedTheWindowSystem(app)) << app.Output();
 }
 
 TEST_F(HostApp, RuntimeErrorEndsWithStatusMinusOneAndItsReport) {
@@ -135,6 +143,7 @@ TEST_F(HostApp, RuntimeErrorEndsWithStatusMinusOneAndItsReport) {
     EXPECT_EQ(app.WaitForExit(), 255);
     EXPECT_NE(app.Output().find("Korvex Runtime Error : host app error\n"), std::string::npos)
         << app.Output();
+    EXPECT_TRUE(EndedTheWindowSystem(app)) << app.Output();
 }
 
 TEST_F(HostApp, EscapeEndsThroughEndAppWithStatusZero) {
@@ -142,6 +151,7 @@ TEST_F(HostApp, EscapeEndsThroughEndAppWithStatusZero) {
     Type({"Escape"});
     EXPECT_EQ(app.WaitForExit(), 0) << app.Output();
     EXPECT_NE(app.Output().find("hit 27\n"), std::string::npos) << app.Output();
+    EXPECT_TRUE(EndedTheWindowSystem(app)) << app.Output();
 }
 
 TEST(HostAppWithoutDisplay, ReportsThatGlfwCannotStartAndEndsWithMinusOne) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # tests/e2e/wine_game_test.sh: the Windows release zip as a player gets it, unpacked into a scratch folder
-# and run under Wine from another scratch folder: after loading it shows the title menu; the options box's
-# sound row, closed by Escape, is saved in the state file of the working folder; a game started from the
-# wheel pauses on Escape and resumes on a second Escape; F4 ends it with status 0.
+# whose Windows path is longer than 260 characters and run under Wine, at 192 DPI (200 % display scaling),
+# from another scratch folder: its window is 1280 x 960 pixels and after loading the title menu fills it
+# with its art; the options box's sound row, closed by Escape, is saved in the state file of the working
+# folder; a game started from the wheel pauses on Escape and resumes on a second Escape; F4 ends it with
+# status 0.
 # The zip also holds README.txt for Windows players: the version, Windows line ends, where the scores are kept.
 # Usage: wine_game_test.sh ZIP BUILT.exe VERSION   (BUILT.exe: the build's game, which the zip must not
 #        predate; with DISPLAY and the Wine environment of tools/windows/wine.sh)
@@ -10,12 +12,16 @@ set -uo pipefail
 zip=$1
 built=$2
 version=$3
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tools/windows/wine.sh
+source "$root/tools/windows/wine.sh"
 scratch=$(mktemp -d)
 work=$scratch/work
 shot=$scratch/shot.png
 app_pid=""
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  zw_wine_default_dpi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -34,16 +40,22 @@ readonly kScreenSeconds=15
 
 [[ -f $zip ]] || fail "no $zip: pack it with tools/windows/build.sh package"
 [[ $zip -nt $built ]] || fail "$zip is older than $built: pack it again with tools/windows/build.sh package"
-mkdir -p "$scratch/unpacked" "$work"
-(cd "$scratch/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
-game=$scratch/unpacked/zarrowind/zarrowind.exe
+# Windows tells a program its own path in at most 260 characters unless it asks again with more room.
+unpacked=$scratch/unpacked
+for level in $(seq 12); do unpacked+=/a-folder-with-a-rather-long-name-$level; done
+mkdir -p "$unpacked" "$work"
+(cd "$unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+game=$unpacked/zarrowind/zarrowind.exe
 [[ -f $game ]] || fail "the zip holds no zarrowind/zarrowind.exe"
-readme=$scratch/unpacked/zarrowind/README.txt
+readme=$unpacked/zarrowind/README.txt
 [[ -f $readme ]] || fail "the zip holds no zarrowind/README.txt"
 [[ $(head -n 1 "$readme") == "Zarrowind $version"$'\r' ]] ||
   fail "README.txt starts \"$(head -n 1 "$readme")\", not with the name and version $version"
 [[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") ]] || fail "README.txt has lines without Windows line ends"
 grep -q '\.korvexstate' "$readme" || fail "README.txt does not say where the scores are kept"
+# Wine's drive Z: is the root folder (winepath itself stops at 260 characters).
+windows_path="Z:${game//\//\\}"
+((${#windows_path} > 300)) || fail "the game's Windows path is only ${#windows_path} characters long"
 
 # --- Screens, told apart by their colours on a screenshot of the window.
 grab() { import -window "$window" "$shot" 2>/dev/null; }
@@ -70,6 +82,16 @@ is_title_menu() {
   local r g b
   read -r r g b < <(channels 10 10)
   ((r > 120 && g < 60 && b < 60)) && ! is_loading_screen
+}
+# The title menu filling a 1280 x 960 window with its art: its score panel dark red (88, 11, 11) in the
+# bottom-right corner, its play arrow green (94, 133, 56) at (575, 430) of the 640 x 480 design screen.
+is_scaled_title_menu() {
+  local r g b
+  is_title_menu || return 1
+  read -r r g b < <(channels 1270 950)
+  ((r > 60 && r < 120 && g < 30 && b < 30)) || return 1
+  read -r r g b < <(channels 1150 860)
+  ((r > 80 && r < 110 && g > 120 && g < 150 && b > 40 && b < 70))
 }
 # The options box is an orange-brown panel (150, 75, 0) at alpha 0.85 over the menu, sliding in from the
 # bottom: open when it covers the bottom middle and reaches the top edge, gone when the bottom middle is
@@ -131,12 +153,15 @@ saved_effects_only() {
 }
 
 # --- The run. The game keeps its state file in its working folder, the scratch one.
+zw_wine_set_dpi 192
 (cd "$work" && exec wine "$game" >"$scratch/output" 2>&1) &
 app_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zarrowind$' 2>/dev/null | head -n 1)
 [[ -n $window ]] || fail "no visible window titled Zarrowind"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH == 1280 && $HEIGHT == 960 ]] || fail "at 192 dpi the window is ${WIDTH}x${HEIGHT}, not 1280x960"
 xdotool windowfocus --sync "$window"
-see_screen is_title_menu "$kLoadSeconds" || fail "no title menu after loading"
+see_screen is_scaled_title_menu "$kLoadSeconds" || fail "no title menu filling the window after loading"
 sleep 0.8  # its slide-in ends
 
 keys Left space
@@ -176,5 +201,6 @@ wait "$app_pid"
 status=$?
 app_pid=""
 [[ $status -eq 0 ]] || fail "exit status $status, not 0"
-echo "wine_game_test: the zip's game showed the title menu, saved sound mode 2 from the options box," \
-  "paused and resumed a game, and ended on F4 with status 0"
+echo "wine_game_test: the zip's game, from a ${#windows_path}-character path at 192 dpi, showed the title" \
+  "menu filling its 1280x960 window, saved sound mode 2 from the options box, paused and resumed a game," \
+  "and ended on F4 with status 0"

@@ -3,6 +3,8 @@
 // display list into the device.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/input.h"
 #include "tests/game/game_harness.h"
 
@@ -110,6 +112,45 @@ TEST(FrameFlow, SuspendingOnTheMenuLeavesNothingPaused) {
     game.Suspend();
     EXPECT_EQ(game.app->m_Paused, 0);
     EXPECT_EQ(game.app->m_PauseSlide, 0);
+}
+
+// A minimised window on Windows (and a full-screen one that lost the focus) has a 0 x 0 framebuffer, and
+// the loop renders once more after the suspension: that render must leave the mapping alone, or the
+// resumed game's pause menu slides in from NaN (an undefined float-to-int conversion).
+TEST(FrameFlow, MinimisedWindowKeepsTheMappingAndTheRestoredGameShowsItsPauseMenuOpen) {
+    GameHarness game;
+    game.FinishLoading();
+    game.app->m_GameState = kStateLoadGame;
+    game.Update();
+    ASSERT_EQ(game.app->m_GameState, kStateGame);
+    const float scale = game.app->m_ScaleX;
+    const float virtualW = vx_Quillfen_jscrw;
+    const float virtualH = vx_Quillfen_jscrh;
+
+    game.Suspend();
+    game.Resize(0, 0);
+    game.Render();
+    EXPECT_TRUE(game.gl.Draws().empty()) << "nothing is drawn into an empty framebuffer";
+    EXPECT_EQ(game.app->m_LoadStep, 0) << "a hidden window does not reload the art";
+    game.Resize(640, 480);
+    game.Resume();
+    game.Update();
+    game.Frames(60);
+
+    EXPECT_EQ(game.app->m_ScaleX, scale);
+    EXPECT_EQ(game.app->m_ScaleY, scale);
+    EXPECT_EQ(vx_Quillfen_jscrw, virtualW);
+    EXPECT_EQ(vx_Quillfen_jscrh, virtualH);
+    EXPECT_EQ(game.app->m_LoadStep, 0);
+    EXPECT_EQ(game.app->m_Paused, 1);
+    EXPECT_EQ(game.app->m_PauseSlide, 240) << "fully open at once";
+    EXPECT_NE(game.GlyphText().find("PAUSED"), std::string::npos);
+    bool resumeAtRest = false;
+    for (const DrawEntry& e : game.Images(kImgIcons)) {
+        if (static_cast<int>(e.f[6]) == 3 && e.f[1] == 64.0f) resumeAtRest = true;
+    }
+    EXPECT_TRUE(resumeAtRest) << "the resume item rests at x 64, on the screen";
+    EXPECT_FALSE(game.gl.Draws().empty()) << "the restored window is drawn again";
 }
 
 TEST(FrameFlow, UpdateAndRenderRatesAreMeasuredFromTheClock) {

@@ -6,6 +6,7 @@
 
 #include "framework/audio.h"
 #include "framework/input.h"
+#include "host/path_bytes.h"
 #include "runtime/gc.h"
 #include "tests/test_env.h"
 
@@ -34,7 +35,7 @@ String HarnessHost::PathToFilePath(String path) {
     static const String kDataScheme("korvex://data/");
     opened.push_back(path.ToUtf8());
     if (!dataFolder.empty() && path.Find(kDataScheme) == 0)
-        return String::FromUtf8(dataFolder) + "/" + path.Slice(kDataScheme.Length());
+        return PathFromSystemBytes(dataFolder) + "/" + path.Slice(kDataScheme.Length());
     return VxGlfwGame::PathToFilePath(path);
 }
 
@@ -42,7 +43,7 @@ GameHarness::GameHarness(int w, int h, const std::string& savedState) {
     if (!std::getenv("ALSOFT_DRIVERS")) zwtest::SetEnv("ALSOFT_DRIVERS", "null");
     host.width = w;
     host.height = h;
-    host.state = String::FromUtf8(savedState);
+    host.state = String(savedState.c_str());
     glfwGraphicsSeq = 1;
     gc_init1();
     vxInit();

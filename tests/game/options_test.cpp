@@ -4,6 +4,8 @@
 // full screen through the row and F11.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,45 @@ TEST(OptionsBox, AHeldFireKeyChangesARowOnce) {
     game.Update();
     Tap(game, kSpace);
     EXPECT_EQ(game.app->m_Settings[kSettingStickFlip0], before) << "a new press changes it again";
+}
+
+// The settings section of a state string with valid checksum whose stick rows hold `left` and `right`.
+std::string StateWithSticks(int left, int right) {
+    int settings[kSettingsCount] = {};
+    settings[kSettingSoundMode] = kSoundAll;
+    settings[kSettingStickFlip0] = left;
+    settings[kSettingStickFlip0 + 1] = right;
+    std::string text;
+    std::uint32_t sum = 0;
+    for (int i = 0; i < kSettingsCount; ++i) {
+        text += std::to_string(settings[i]) + "|";
+        sum += static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(settings[i]);
+    }
+    return text + std::to_string(static_cast<std::int32_t>(sum)) + "|";
+}
+
+// A stick row steps its value to (value + 1) mod 2, the remainder with the dividend's sign, whatever number
+// the state file held: the extremes of int load with a valid checksum and must not overflow.
+struct StickCase {
+    int stored, after;
+};
+constexpr StickCase kStickSteps[] = {{INT_MAX, 0}, {INT_MIN, -1}, {-2, -1}, {3, 0}};
+
+TEST(OptionsBox, StickRowsStepAnySavedNumberWithoutOverflow) {
+    GameHarness game(640, 480, StateWithSticks(INT_MAX, INT_MIN));
+    ASSERT_EQ(game.app->m_Settings[kSettingStickFlip0], INT_MAX) << "the settings loaded";
+    ASSERT_EQ(game.app->m_Settings[kSettingStickFlip0 + 1], INT_MIN);
+    game.FinishLoading();
+    OpenBox(game);
+    for (const StickCase& c : kStickSteps) {
+        for (int row : {4, 5}) {
+            int& setting = game.app->m_Settings[kSettingStickFlip0 + row - 4];
+            setting = c.stored;
+            SelectRow(game, row);
+            Tap(game, kSpace);
+            EXPECT_EQ(setting, c.after) << "row " << row << " holding " << c.stored;
+        }
+    }
 }
 
 // Each press of the sound row: the label drawn before it, the new mode, and whether music then plays on

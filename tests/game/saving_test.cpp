@@ -34,7 +34,7 @@ std::string LoadOverJunk(GameHarness& game, const std::string& state) {
     for (int i = 0; i < kSettingsCount; ++i) app->m_Settings[i] = 777;
     for (int i = 0; i < kBadgeCount; ++i) app->m_BadgeGot[i] = true;
     for (int i = 0; i < kScoreEntries; ++i) app->m_Scores[i] = 555;
-    game.host.state = String::FromUtf8(state);
+    game.host.state = String(state.c_str());
     testing::internal::CaptureStdout();
     app->p_Load();
     return testing::internal::GetCapturedStdout();

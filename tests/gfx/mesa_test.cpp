@@ -48,7 +48,13 @@ class MesaTest : public ::testing::Test {
         return px;
     }
 
-    VxGlfwGame host;
+    // The window's size as the host reports it; a minimised window on Windows is 0 x 0.
+    struct Host : VxGlfwGame {
+        int GetDeviceWidth() override { return minimised ? 0 : VxGlfwGame::GetDeviceWidth(); }
+        int GetDeviceHeight() override { return minimised ? 0 : VxGlfwGame::GetDeviceHeight(); }
+        bool minimised = false;
+    };
+    Host host;
     gxtkGraphics* device = nullptr;
 };
 
@@ -93,6 +99,25 @@ TEST_F(MesaTest, HalfTransparentImagePixelIsStoredPremultipliedAndBlendsOverTheB
     ExpectNear(px[6 * kW + 4], 178, 50, 50, "half-transparent red over grey");
     ExpectNear(px[6 * kW + 5], 0, 0, 255, "opaque blue");
     ExpectNear(px[6 * kW + 6], 100, 100, 100, "background beside the image");
+}
+
+// A minimised window's render must leave no GL error behind: the next texture upload reads the error flag
+// to learn whether the driver refused a width that is not a power of two, and would then take 4 texels
+// for a 3-pixel image.
+TEST_F(MesaTest, MinimisedWindowsRenderLeavesNoErrorForTheNextTextureUpload) {
+    host.minimised = true;
+    device->BeginRender();
+    device->EndRender();
+    host.minimised = false;
+
+    const std::string path = WritePng("three.png", 3, 1, 3, {255, 0, 0, 0, 255, 0, 0, 0, 255});
+    gxtkSurface* s = device->LoadSurface(String(path.c_str()));
+    ASSERT_NE(s, nullptr);
+    Frame(0, 0, 0);
+    device->DrawSurface(s, 4, 6);
+    device->EndRender();
+    EXPECT_EQ(s->uScale, 1.0f / 3.0f) << "the texture is the image's own width";
+    EXPECT_EQ(Hex(Pixels()[6 * kW + 6]), "0000FF");
 }
 
 // An image of side `n` in four quadrants: red, green (top), blue, yellow (bottom), 3 bytes a pixel.

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "host/path_bytes.h"
 #include "host/vx_game.h"
 
 namespace fs = std::filesystem;
@@ -79,22 +81,29 @@ TEST_F(HostFiles, OpensDataFilesAndReportsMissingOnes) {
     fs::remove_all(data);
 }
 
+// Names as the system spells them: Latin-1 letters and CJK characters, a character beyond U+FFFF (four
+// bytes of UTF-8, a surrogate pair in the strings), and on POSIX systems bytes that are not UTF-8 at all.
 TEST_F(HostFiles, NamesOutsideAsciiReachTheSameFile) {
     const fs::path dir = fs::temp_directory_path() / ("zw_files_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    // "größe-日本.txt": Latin-1 letters and CJK characters, written by the system's own name handling.
-    const std::string utf8Name =
-        "gr\xC3\xB6\xC3\x9F"
-        "e-\xE6\x97\xA5\xE6\x9C\xAC.txt";
-    std::ofstream(dir / fs::u8path(utf8Name)) << "ok";
-    const String name = String::FromUtf8((dir.string() + "/" + utf8Name));
-
-    std::FILE* file = host.OpenFile(name, "rb");
-    ASSERT_NE(file, nullptr);
-    char got[3] = {};
-    EXPECT_EQ(std::fread(got, 1, 2, file), 2u);
-    EXPECT_STREQ(got, "ok");
-    std::fclose(file);
+    std::vector<std::string> names = {"gr\xC3\xB6\xC3\x9F\x65-\xE6\x97\xA5\xE6\x9C\xAC.txt",
+                                      "game-\xF0\x9F\x8E\xAE.txt"};
+#ifndef _WIN32
+    names.push_back("latin1-\xE9t\xE9-\xFF.txt");
+#endif
+    for (const std::string& name : names) {
+#ifdef _WIN32
+        std::ofstream(dir / fs::u8path(name)) << "ok";
+#else
+        std::ofstream(dir.string() + "/" + name) << "ok";
+#endif
+        std::FILE* file = host.OpenFile(PathFromSystemBytes(dir.string() + "/" + name), "rb");
+        ASSERT_NE(file, nullptr) << name;
+        char got[3] = {};
+        EXPECT_EQ(std::fread(got, 1, 2, file), 2u) << name;
+        EXPECT_STREQ(got, "ok") << name;
+        std::fclose(file);
+    }
     fs::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,12 +24,22 @@ std::string Sleep(double seconds) {
     return text;
 }
 
+// The next multiple of `step` at or after `t` (a whole multiple stays), in the fake clock's seconds.
+double NextMultiple(double t, double step) {
+    return std::ceil(t / step - 1e-9) * step;
+}
+
 struct FakePlatform : VxLoopPlatform {
     double Now() override { return g_now; }
+    // A sleep of a system whose timer ticks every `tick` seconds ends on the first tick after the time
+    // asked for; with a tick of 0 it ends exactly then.
     void Sleep(double seconds) override {
         g_log.push_back(::Sleep(seconds));
         g_now += seconds;
+        if (tick > 0.0) g_now = NextMultiple(g_now, tick);
     }
+    double SleepOverrun() override { return tick; }
+    void WaitBriefly() override { g_now += kBriefWait; }
     void PollEvents() override {
         g_log.push_back("poll");
         if (onEvents) onEvents();
@@ -37,12 +48,27 @@ struct FakePlatform : VxLoopPlatform {
         g_log.push_back("wait");
         if (onEvents) onEvents();
     }
-    void SwapBuffers() override { ++frames; }
+    // With vertical sync, the swap returns a little after the next retrace (0 to 1 ms, varying from frame
+    // to frame as a driver's does): a frame finished exactly on one waits for the one after.
+    void SwapBuffers() override {
+        if (retrace > 0.0) {
+            const double retraceAt = (std::floor(g_now / retrace + 1e-9) + 1.0) * retrace;
+            swapLatencySeed = swapLatencySeed * 1103515245u + 12345u;
+            g_now = retraceAt + static_cast<double>(swapLatencySeed >> 16 & 1023) * 1e-6;
+            swaps.push_back(retraceAt);
+        }
+        ++frames;
+    }
     bool WindowOpen() override { return frames < frameLimit; }
     bool WindowActive() override { return activeInFrame ? activeInFrame(frames) : true; }
 
+    static constexpr double kBriefWait = 1e-6;
     int frames = 0;
     int frameLimit = 1;
+    double tick = 0.0;
+    double retrace = 0.0;
+    unsigned swapLatencySeed = 1;
+    std::vector<double> swaps;  // the retraces the frames were shown at
     std::function<void()> onEvents;
     std::function<bool(int frame)> activeInFrame;
 };
@@ -56,12 +82,16 @@ struct ScriptedDelegate : VxGameDelegate {
         g_now += updateCost;
         if (onUpdate) onUpdate();
     }
-    void RenderGame() override { g_log.push_back("render"); }
+    void RenderGame() override {
+        g_log.push_back("render");
+        g_now += renderCost;
+    }
     void KeyEvent(int event, int data) override {
         g_log.push_back("key " + std::to_string(event) + " " + std::to_string(data));
     }
 
     double updateCost = 0.0;
+    double renderCost = 0.0;
     std::function<void()> onUpdate;
 };
 
@@ -152,6 +182,56 @@ TEST_F(MainLoop, RateChangeInsideAnUpdateStopsTheCatchUp) {
                                            "update",         "render", "poll",   "update", "render",
                                            Sleep(0.04),      "poll",   "update"};
     EXPECT_EQ(g_log, want);
+}
+
+// Windows wakes a sleeping thread on its timer's tick: 1/64 s unless the program takes a 1 ms period.
+// At 60 updates a second with vertical sync on a 60 Hz screen, a frame that renders in 3 ms and updates in
+// 1 ms must still show exactly one update at every retrace: a sleep that ended a tick late would miss the
+// next retrace, and the frame after it would run two updates.
+struct TickCase {
+    const char* name;
+    double tick;
+};
+constexpr TickCase kTicks[] = {{"default timer, 15.625 ms", 1.0 / 64}, {"1 ms timer period", 0.001}};
+
+TEST_F(MainLoop, SleepsThatEndOnTimerTicksStillGiveOneUpdateAtEveryRetrace) {
+    constexpr double kRetrace = 1.0 / 60;
+    constexpr int kFrames = 300;  // five seconds
+    for (const TickCase& c : kTicks) {
+        g_log.clear();
+        platform = FakePlatform();
+        platform.tick = c.tick;
+        platform.retrace = kRetrace;
+        delegate->renderCost = 0.003;
+        delegate->updateCost = 0.001;
+        host.SetUpdateRate(60);
+        Run(kFrames);
+
+        // Updates logged between the swaps of two frames, from the second frame on (the first renders
+        // before any update).
+        std::vector<int> updatesPerFrame;
+        int updates = 0;
+        for (const std::string& e : g_log) {
+            if (e == "render") {
+                updatesPerFrame.push_back(updates);
+                updates = 0;
+            }
+            updates += e == "update";
+        }
+        updatesPerFrame.push_back(updates);
+        ASSERT_EQ(updatesPerFrame.size(), static_cast<std::size_t>(kFrames + 1)) << c.name;
+        int doubled = 0, skipped = 0, missedRetraces = 0;
+        for (std::size_t f = 2; f < updatesPerFrame.size(); ++f) {
+            doubled += updatesPerFrame[f] > 1;
+            skipped += updatesPerFrame[f] == 0;
+        }
+        for (std::size_t f = 1; f < platform.swaps.size(); ++f)
+            missedRetraces += platform.swaps[f] - platform.swaps[f - 1] > 1.5 * kRetrace;
+        EXPECT_EQ(doubled, 0) << c.name;
+        EXPECT_EQ(skipped, 0) << c.name;
+        EXPECT_EQ(missedRetraces, 0) << c.name;
+        EXPECT_NEAR(platform.swaps.back() - platform.swaps.front(), (kFrames - 1) * kRetrace, 1e-6) << c.name;
+    }
 }
 
 TEST_F(MainLoop, FocusLossSuspendsOnceAndWaitsForEventsUntilFocusReturns) {

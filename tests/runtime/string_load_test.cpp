@@ -51,22 +51,6 @@ TEST(StringLoad, DecodesByMarkThenUtf8ThenLatin1) {
     for (const LoadCase& c : kLoads) EXPECT_EQ(Units(LoadBytes(c.bytes)), c.want) << c.name;
 }
 
-// System bytes have no byte-order marks: a UTF-8 mark is text like any other, and invalid UTF-8 is Latin-1.
-TEST(StringFromUtf8, DecodesUtf8ElseLatin1WithoutLookingForMarks) {
-    struct Case {
-        std::string bytes;
-        std::u16string want;
-    };
-    const Case cases[] = {
-        {"data/x.png", u"data/x.png"},
-        {"gr\xC3\xB6\xC3\x9F" "e", u"gr\u00F6\u00DFe"},
-        {"\xEF\xBB\xBF" "A", u"\uFEFFA"},
-        {"A\xE9" "B", u"A\u00E9B"},
-        {"", u""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Units(String::FromUtf8(c.bytes)), c.want) << c.bytes;
-}
-
 TEST(StringLoad, ReadsFilesOfWholeAndPartialBlocks) {
     for (std::size_t size : {std::size_t{4095}, std::size_t{4096}, std::size_t{8192}, std::size_t{10000}}) {
         Bytes bytes(size);

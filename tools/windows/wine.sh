@@ -25,3 +25,12 @@ zw_wine_env() {
 zw_wine_stop() {
   wineserver -k 2>/dev/null || true
 }
+
+# The desktop's DPI that Wine's programs started from now on see (96 is 100 % display scaling, 192 is
+# 200 %): the LogPixels value winecfg writes. zw_wine_default_dpi goes back to Wine's default, 96.
+zw_wine_set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+zw_wine_default_dpi() {
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+}
