@@ -109,10 +109,20 @@ int c_InputDevice::p_MouseEvent(int event, int data, float x, float y) {
     return 0;
 }
 
+// A unit whose pad is gone reads as released from that update on: buttons up, sticks and triggers centred.
+// Without this, whatever was held at the moment of unplugging would stay held for ever.
+void c_JoyState::p_Release() {
+    for (int i = 0; i < kSticks; ++i) m_joyx[i] = m_joyy[i] = m_joyz[i] = 0.0f;
+    for (int button = 0; button < kJoystickButtons; ++button) m_buttons[button] = false;
+}
+
+// Every unit is polled each update, so a gap (pad 0 missing) hides none of the pads after it.
 int c_InputDevice::p_BeginUpdate() {
     for (int unit = 0; unit < kJoystickUnits; ++unit) {
         c_JoyState* joy = m_joyStates[unit];
-        if (!VxGame::_game->PollJoystick(unit, joy->m_joyx, joy->m_joyy, joy->m_joyz, joy->m_buttons)) break;
+        if (!VxGame::_game->PollJoystick(unit, joy->m_joyx, joy->m_joyy, joy->m_joyz, joy->m_buttons)) {
+            joy->p_Release();
+        }
         for (int button = 0; button < kJoystickButtons; ++button) {
             const int key = kFirstJoystickKey + kJoystickButtons * unit + button;
             if (!joy->m_buttons[button]) {

@@ -14,6 +14,8 @@ class c_JoyState : public Object {
   public:
     c_JoyState* m_new();
     void mark() override;
+    // Buttons up, sticks and triggers at 0: the state of a unit with no pad behind it.
+    void p_Release();
 
     Array<float> m_joyx;
     Array<float> m_joyy;
@@ -39,7 +41,7 @@ class c_InputDevice : public Object {
     int p_PutKeyHit(int key);
 
     // --- The update bracket ---
-    // Polls the joysticks, unit 0 first, stopping at the first unit with no device.
+    // Polls all four joysticks; a unit with no device reads as released.
     int p_BeginUpdate();
     // Forgets this update's hits and characters; held keys stay held.
     int p_EndUpdate();

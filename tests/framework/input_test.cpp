@@ -1,6 +1,6 @@
 // tests/framework/input_test.cpp: the input state must count hits once per press (never per repeat), keep
 // them exactly one update, respect its 33-hit and 32-character limits, fold mouse and joystick buttons into
-// key codes, and stop polling joysticks at the first empty unit.
+// key codes, and poll all four joysticks, a missing one reading as released.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -13,18 +13,19 @@ namespace {
 
 constexpr int kDown = VxEvent::KeyDown, kUp = VxEvent::KeyUp, kChar = VxEvent::KeyChar;
 
-// A host whose joysticks are scripted: units below `pads` are present with the given buttons held.
+// A host whose joysticks are scripted: units in `present` are there with the given buttons held; a missing
+// one leaves the arrays as they are, as a host may.
 struct JoystickHost : VxGame {
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float>,
                       Array<bool> buttons) override {
         polled.push_back(port);
-        if (port >= pads) return false;
+        if (!present[port]) return false;
         for (int b = 0; b < 32; ++b) buttons[b] = held[port][b];
         joyx[1] = 0.5f + port;
         joyy[0] = -0.25f;
         return true;
     }
-    int pads = 0;
+    bool present[4] = {};
     bool held[4][32] = {};
     std::vector<int> polled;
 };
@@ -127,18 +128,17 @@ TEST_F(InputState, CodesOutsideTheKeyRangeAreNeverDownOrHit) {
 
 // [SECTION] Joysticks
 
-TEST_F(InputState, NoJoystickPollsUnitZeroOnlyAndLeavesButtonsUp) {
+TEST_F(InputState, NoJoystickPollsEveryUnitAndLeavesButtonsUp) {
     input->p_BeginUpdate();
-    EXPECT_EQ(host.polled, std::vector<int>{0});
+    EXPECT_EQ(host.polled, (std::vector<int>{0, 1, 2, 3}));
     for (int key = 256; key < 384; ++key) ASSERT_FALSE(input->p_KeyDown(key)) << key;
 }
 
 TEST_F(InputState, JoystickButtonsAreKeysAndHitOncePerPress) {
-    host.pads = 2;
+    host.present[0] = host.present[1] = true;
     host.held[0][3] = true;
     host.held[1][31] = true;
     input->p_BeginUpdate();
-    EXPECT_EQ(host.polled, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(input->p_KeyDown(256 + 3));
     EXPECT_EQ(input->p_KeyHit(256 + 3), 1);
     EXPECT_TRUE(input->p_KeyDown(256 + 32 + 31));
@@ -154,11 +154,31 @@ TEST_F(InputState, JoystickButtonsAreKeysAndHitOncePerPress) {
     EXPECT_TRUE(input->p_KeyDown(256 + 3));
     EXPECT_FALSE(input->p_KeyDown(256 + 32 + 31));
     input->p_EndUpdate();
+}
 
-    // Unplugged: polling stops before the unit, which keeps the state it was last polled in.
-    host.pads = 0;
+TEST_F(InputState, AnUnpluggedUnitReadsReleasedAndHidesNoUnitAfterIt) {
+    host.present[0] = host.present[2] = true;
+    host.held[0][3] = host.held[2][5] = true;
+    input->p_BeginUpdate();
+    input->p_EndUpdate();
+
+    // Unit 0 goes while its button and stick are held; unit 2, after the gap, is still read.
+    host.present[0] = false;
+    host.held[2][6] = true;
+    input->p_BeginUpdate();
+    EXPECT_FALSE(input->p_KeyDown(256 + 3));
+    EXPECT_EQ(input->p_JoyY(0, 0), 0.0f);
+    EXPECT_EQ(input->p_JoyX(1, 0), 0.0f);
+    EXPECT_TRUE(input->p_KeyDown(256 + 64 + 5));
+    EXPECT_EQ(input->p_KeyHit(256 + 64 + 6), 1);
+    input->p_EndUpdate();
+
+    // Plugged in again with the button still held: a new press at once.
+    host.present[0] = true;
     input->p_BeginUpdate();
     EXPECT_TRUE(input->p_KeyDown(256 + 3));
+    EXPECT_EQ(input->p_KeyHit(256 + 3), 1);
+    EXPECT_EQ(input->p_JoyY(0, 0), -0.25f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tests/game/gameplay_test.cpp: a running game: the fixed and random tracks, the worm's first steps, its
 // pace and the objects it creates, jumping, landing on the worm, the death sequence, gems, the pause
-// button, and a new game leaving the unused part of the 20 MB track grid untouched.
+// button, a pad unplugged while held, and a new game leaving the unused part of the 20 MB track grid
+// untouched.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "framework/audio.h"
+#include "framework/input.h"
 #include "tests/game/game_harness.h"
 
 namespace {
@@ -338,6 +340,83 @@ TEST(InGame, DrawsThePauseButtonUnlessTheHudIsHidden) {
         }
         EXPECT_EQ(buttons, hidden ? 0 : 1) << "hidden " << hidden;
         EXPECT_EQ(game.app->m_MenuSlide, -32);
+    }
+}
+
+// [SECTION] Pads unplugged while held
+
+constexpr int kPadJumpButton = 0;
+constexpr int kPadPauseButton = 6;
+constexpr int kFirstPadKey = 256;
+
+struct UnplugCase {
+    const char* name;
+    bool holdJump;     // pad 0's jump button held when it goes
+    float stickX;      // pad 0's left stick when it goes
+    bool pad1Stays;    // pad 1 is plugged in the whole time and must still play
+    bool plugAgain;    // pad 0 comes back, holding left, and must work at once
+};
+constexpr UnplugCase kUnplugs[] = {
+    {"jump button held", true, 0.0f, false, false},
+    {"stick held left", false, -1.0f, false, false},
+    {"pad 0 unplugged while pad 1 stays", true, -1.0f, true, false},
+    {"pad 0 plugged in again", true, -1.0f, false, true},
+};
+
+// Waits for the player to stand, then jumps with the keyboard; true if the jump happened.
+bool KeyboardJumps(GameHarness& game) {
+    for (int i = 0; i < 60 && game.app->m_Player[kPlayerGroundTimer] <= 0.0f; ++i) game.Update();
+    game.Press(kSpace);
+    game.Update();
+    const bool jumped = Jumped(game);
+    game.Release(kSpace);
+    game.Update();
+    return jumped;
+}
+
+TEST(UnpluggedPad, ReadsReleasedFromTheUpdateItGoesAndHidesNoOtherPad) {
+    GameHarness game;
+    game.FinishLoading();
+    for (const UnplugCase& c : kUnplugs) {
+        SCOPED_TRACE(c.name);
+        game.host.pads = {};
+        game.host.pads[0].connected = true;
+        game.host.pads[1].connected = c.pad1Stays;
+        StartGame(game, 1);
+        game.Update(10);  // on the platform, the jump key released since the menu
+        game.host.pads[0].buttons[kPadJumpButton] = c.holdJump;
+        game.host.pads[0].x[0] = c.stickX;
+        game.Update(4);
+        ASSERT_FALSE(Dead(game));
+
+        game.host.pads[0].connected = false;
+        game.Update();
+        for (int b = 0; b < 32; ++b) EXPECT_FALSE(vx_input_KeyDown(kFirstPadKey + b)) << "button " << b;
+        EXPECT_EQ(vx_input_JoyX(0, 0), 0.0f);
+        EXPECT_EQ(vx_input_JoyY(0, 0), 0.0f);
+        const float x = game.app->m_Player[kPlayerX];
+        game.Update(20);
+        EXPECT_EQ(game.app->m_Player[kPlayerX], x) << "the player runs on by himself";
+        for (int jump = 0; jump < 3; ++jump) EXPECT_TRUE(KeyboardJumps(game)) << "jump " << jump;
+
+        if (c.pad1Stays) {
+            game.host.pads[1].buttons[kPadJumpButton] = true;
+            game.Update();
+            EXPECT_EQ(game.app->p_PlayKey(kKeyFire1, 0, 1), 1);
+            game.host.pads[1].buttons[kPadJumpButton] = false;
+            game.host.pads[1].buttons[kPadPauseButton] = true;
+            game.Update();
+            EXPECT_EQ(game.app->m_Paused, 1) << "pad 1's pause button";
+            game.host.pads[1].buttons[kPadPauseButton] = false;
+            game.app->m_Paused = 0;
+            game.app->m_KeyLatch = 0;
+        }
+        if (c.plugAgain) {
+            game.host.pads[0].connected = true;
+            game.Update();
+            EXPECT_LT(game.app->m_Player[kPlayerX], x) << "the stick moves the player at once";
+            EXPECT_EQ(game.app->p_PlayKey(kKeyFire1, 0, 0), 1);
+        }
     }
 }
 
