@@ -146,9 +146,12 @@ String vx_app_LoadState() {
     return vx_app__game->LoadState();
 }
 
+// A save that fails is said on the debug output with the system's reason; the caller gets the host's
+// result (0 saved, -1 the file could not be created, -2 not written whole) to tell the player.
 int vx_app_SaveState(String state) {
-    vx_app__game->SaveState(state);
-    return 0;
+    const int result = vx_app__game->SaveState(state);
+    if (result != 0) vxPrint(String("State not saved: ") + vx_app__game->SaveStateError());
+    return result;
 }
 
 void vx_app_Init() {

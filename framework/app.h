@@ -69,6 +69,7 @@ int vx_app_ValidateDeviceWindow(bool notifyApp);
 // Ends the process with status 0.
 [[noreturn]] int vx_app_EndApp();
 String vx_app_LoadState();
+// The host's result: 0 when saved; a failure is also written to the debug output with its reason.
 int vx_app_SaveState(String state);
 
 // Module start-up (from vxInit) and the module's collector roots.

@@ -267,6 +267,8 @@ class c_MyApp : public c_App {
     int m_N = 0;
     int m_Counter = 0;
     int m_HideHUD = 0;
+    // 1 while the last save failed: the title menu tells the player that scores are not being kept.
+    int m_SaveFailed = 0;
     int m_RenderLastMs = 0;
     int m_RenderFPSNow = 0;
     int m_RenderFPS = 0;

@@ -1,7 +1,8 @@
 // game/saving.cpp: the state string that carries the settings, the 256 badge flags and the twelve score
 // tables between runs (one string in the state file, three sections each with its own checksum), and the
 // badge notification hook of every update.
-// Writes: m_Settings, m_BadgeGot, m_Scores (p_Load); the drawing state (p_ShowBadges).
+// Writes: m_Settings, m_BadgeGot, m_Scores (p_Load); m_SaveFailed (p_Save); the drawing state
+// (p_ShowBadges).
 // Invariant: the string comes from a file: every item is read only after checking it exists, and every
 // number goes through String::ToInt, so no saved string can make the loader read outside its items.
 //
@@ -194,7 +195,7 @@ int c_MyApp::p_Save() {
 
     const String text = kSeparator.Join(items->p_ToArray());
     if (vx_Quillfen_DebugMode == 1) vxPrint(text);
-    vx_app_SaveState(text);
+    m_SaveFailed = vx_app_SaveState(text) != 0 ? 1 : 0;
     return 0;
 }
 

@@ -3,7 +3,8 @@
 // the panel widens into. Both only record drawing; the render pass replays it.
 // Writes: m_MenuSel, m_WheelAngle/m_WheelShown, m_MenuFocus, m_MenuSlide, m_CogAngle, m_CreditsOpen,
 // m_CreditScroll/m_CreditLine, m_GameMode, m_ControlType, m_OptionsOpen, m_GameState (11 starts a game),
-// the key latches, m_Player[21]/[22] (key repeat), m_Counter and m_N (loop counters).
+// the key latches, m_Player[21]/[22] (key repeat), m_Counter and m_N (loop counters). Reads m_SaveFailed
+// for the notice that scores are not being saved.
 // Not here: the panel's width (eased by game/frame_flow.cpp) and Back while the credits are open (same).
 //
 // [SECTION] Layout and constants
@@ -57,6 +58,10 @@ constexpr int kFrameworkAddressLine = 9;
 constexpr float kCreditDrift = 0.3f;
 constexpr float kCreditFastDrift = 1.5f;
 constexpr int kRingDiscs = 11;
+
+// The notice shown while saves fail: under the logo, against the panel, clear of the wheel and its labels.
+constexpr float kSaveNoticeTop = 170.0f;
+constexpr float kSaveNoticeGap = 16.0f;
 
 // Button sheet frames.
 constexpr int kFrameFirstCog = 8;
@@ -132,6 +137,15 @@ void DrawScoreLists(c_MyApp* app, float w, float h, float panel) {
     app->p_SetCol(200.0f, 255.0f, 100.0f, 1.0f);
     app->p_Text(x, h / 2.0f + 20.0f, ScoreList(app, "Last ", "Last", kLastListOffset + top, rows), 0.0f, 0.0f,
                 0);
+}
+
+// Two lines in the game's font, so the player knows scores and settings are lost until a save works.
+void DrawSaveNotice(c_MyApp* app, float w, float panel) {
+    if (app->m_SaveFailed == 0) return;
+    Scale(app, 1.5f);
+    app->p_SetCol(255.0f, 230.0f, 120.0f, 1.0f);
+    app->p_Text(w - panel - kSaveNoticeGap, kSaveNoticeTop + 12.0f * app->m_MenuSlide,
+                String("Scores are not\\nbeing saved"), 2.0f, 0.0f, 0);
 }
 
 // [SECTION] The wheel
@@ -388,6 +402,7 @@ int c_MyApp::p_Menu() {
 
     Scale(this, 1.5f);
     p_DrawImg(kImgLogo, (w - panel) / 2.0f, 12.0f * m_MenuSlide + 96.0f, 0.0f);
+    DrawSaveNotice(this, w, panel);
     DrawPanel(this, w, h, panel);
     DrawScoreLists(this, w, h, panel);
 

@@ -20,7 +20,8 @@ String ExecutablePath();
 std::FILE* OpenFile(const String& path, const String& mode);
 // Flushes `file`'s buffers and asks the system to put its content on the disk. False on any failure.
 bool SyncFile(std::FILE* file);
-// Moves `from` over `to` in one step, so `to` is either the old file or the new one, never a mix.
+// Moves `from` over `to` in one step, so `to` is either the old file or the new one, never a mix. On
+// failure errno says why.
 bool ReplaceFile(const String& from, const String& to);
 // Deletes `path`; no report when it does not exist.
 void RemoveFile(const String& path);

@@ -8,6 +8,7 @@
 // windows.h names a system call ReplaceFile through a macro, which would rename ours.
 #undef ReplaceFile
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -91,9 +92,15 @@ bool SyncFile(std::FILE* file) {
     return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
 }
 
+// MoveFileExW reports through GetLastError; callers read errno, as for the C library's file calls.
 bool ReplaceFile(const String& from, const String& to) {
-    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    errno = error == ERROR_ACCESS_DENIED ? EACCES : error == ERROR_DISK_FULL ? ENOSPC : EIO;
+    return false;
 }
 
 void RemoveFile(const String& path) {

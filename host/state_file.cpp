@@ -1,6 +1,8 @@
 // host/state_file.cpp: the application's saved state, one text kept in "./.korvexstate" in the working
 // directory. A save writes a temporary file beside it, puts it on the disk and only then renames it over
 // the old file, so a failed or interrupted save never destroys the previous state.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "host/platform.h"
@@ -24,6 +26,11 @@ bool write_whole(std::FILE* file, const std::string& bytes) {
     return synced && closed;
 }
 
+// The system's reason for the failure just seen, taken before the clean-up can change errno.
+String Reason(const String& file) {
+    return file + ": " + String(std::strerror(errno));
+}
+
 }  // namespace
 
 String VxGame::LoadState() {
@@ -35,18 +42,29 @@ String VxGame::LoadState() {
 }
 
 int VxGame::SaveState(String state) {
+    _saveError = String();
+    errno = 0;
     std::FILE* file = OpenFile(kStateTempFile, "wb");
-    if (!file) return kCannotCreate;
+    if (!file) {
+        _saveError = Reason(kStateTempFile);
+        return kCannotCreate;
+    }
     const String temp = PathToFilePath(kStateTempFile);
     if (!write_whole(file, state.ToUtf8())) {
+        _saveError = Reason(kStateTempFile);
         platform::RemoveFile(temp);
         return kCannotWrite;
     }
     if (!platform::ReplaceFile(temp, PathToFilePath(kStateFile))) {
+        _saveError = Reason(kStateFile);
         platform::RemoveFile(temp);
         return kCannotCreate;
     }
     return kSaved;
+}
+
+String VxGame::SaveStateError() {
+    return _saveError;
 }
 
 String VxGlfwGame::LoadState() { return VxGame::LoadState(); }

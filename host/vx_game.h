@@ -71,6 +71,9 @@ public:
     // The state file "./.korvexstate": 0 on success, -1 when it cannot be created, -2 when it cannot be
     // written whole (the previous file is then left as it was).
     virtual int SaveState(String state);
+    // Why the last SaveState failed, naming the file and giving the system's reason ("./.korvexstate:
+    // Permission denied"); the empty string after a save that worked.
+    virtual String SaveStateError();
     // The state file's text, or the empty string when there is none.
     virtual String LoadState();
     virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
@@ -117,6 +120,7 @@ protected:
     int _updateRate = 0;
     bool _started = false;
     bool _suspended = false;
+    String _saveError;
 };
 
 class VxGlfwGame : public VxGame {

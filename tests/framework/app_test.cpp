@@ -27,6 +27,7 @@ struct FakeHost : VxGame {
         saved = state;
         return -1;
     }
+    String SaveStateError() override { return String("./.korvexstate: Permission denied"); }
     int width = 640;
     int height = 480;
     int hostRate = -1;
@@ -136,7 +137,9 @@ TEST_F(AppLifecycle, ModuleFunctionsReachTheHost) {
     EXPECT_EQ(host.hostRate, 60);
     EXPECT_EQ(vx_app_Millisecs(), 1234);
     EXPECT_EQ(vx_app_LoadState(), String("saved"));
-    EXPECT_EQ(vx_app_SaveState(String("x")), 0) << "a failed save is not reported";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(vx_app_SaveState(String("x")), -1) << "the host's result";
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "State not saved: ./.korvexstate: Permission denied\n");
     EXPECT_EQ(host.saved, String("x"));
 }
 

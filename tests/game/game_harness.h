@@ -35,10 +35,11 @@ class HarnessHost : public VxGlfwGame {
     int Millisecs() override { return now; }
     void SetUpdateRate(int rate) override { updateRate = rate; }
     String LoadState() override { return state; }
+    // Keeps the text unless `saveResult` says the save fails (-1 or -2, as the state file reports).
     int SaveState(String text) override {
-        state = text;
         ++saves;
-        return 0;
+        if (saveResult == 0) state = text;
+        return saveResult;
     }
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                       Array<bool> buttons) override;
@@ -61,6 +62,7 @@ class HarnessHost : public VxGlfwGame {
     int updateRate = -1;
     String state;
     int saves = 0;
+    int saveResult = 0;
     bool isFullscreen = false;
     int windowsOpened = 0;
     int desktopWidth = 1920;

@@ -247,6 +247,24 @@ TEST_F(TitleMenu, ModeDescriptionShowsOnlyOnScreensWiderThan600) {
     }
 }
 
+TEST_F(TitleMenu, ShowsThatScoresAreNotSavedFromAFailedSaveUntilOneWorks) {
+    const auto noticeShown = [this] {
+        return game.GlyphText().find("Scoresarenotbeingsaved") != std::string::npos;
+    };
+    struct Save {
+        int result;  // what the state file reports
+        bool notice;
+    };
+    constexpr Save kSaves[] = {{-1, true}, {0, false}, {-2, true}, {-2, true}, {0, false}};
+    EXPECT_FALSE(noticeShown()) << "before any save";
+    for (const Save& s : kSaves) {
+        game.host.saveResult = s.result;
+        game.app->p_Save();
+        game.Update();
+        EXPECT_EQ(noticeShown(), s.notice) << "after a save that returned " << s.result;
+    }
+}
+
 TEST_F(TitleMenu, ScoreListsFitTheirRowsToTheScreenHeight) {
     struct Screen {
         int w, h;

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +95,14 @@ TEST_F(StateFile, SaveThatCannotCreateItsFileKeepsThePreviousState) {
     fs::create_directory(".korvexstate.tmp");  // nothing can be created under this name
     EXPECT_EQ(host.SaveState("new scores"), -1);
     EXPECT_EQ(FileBytes(".korvexstate"), "old scores");
+    // The file it could not create and the system's reason (which differs between systems).
+    const std::string error = host.SaveStateError().ToUtf8();
+    EXPECT_EQ(error.rfind("./.korvexstate.tmp: ", 0), 0u) << error;
+    EXPECT_GT(error.size(), std::string("./.korvexstate.tmp: ").size()) << error;
+
+    fs::remove(".korvexstate.tmp");
+    ASSERT_EQ(host.SaveState("new scores"), 0);
+    EXPECT_EQ(host.SaveStateError().Length(), 0) << "a save that works forgets the last failure";
 }
 
 // The file size limit and killing a child process are POSIX tools; Windows has neither in this form.
@@ -110,6 +120,7 @@ TEST_F(StateFile, SaveCutShortByTheFileSizeLimitKeepsThePreviousState) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(result, -2);
+    EXPECT_EQ(host.SaveStateError().ToUtf8(), "./.korvexstate.tmp: " + std::string(std::strerror(EFBIG)));
     EXPECT_EQ(FileBytes(".korvexstate"), "old scores");
     EXPECT_FALSE(fs::exists(".korvexstate.tmp"));
 }
