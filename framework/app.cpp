@@ -5,6 +5,8 @@
 // Invariant: the delegate calls the application only after the host let the call through (host/vx_game.cpp).
 #include "framework/app.h"
 
+#include <cstdlib>
+
 #include "framework/audio.h"
 #include "framework/graphics.h"
 #include "framework/input.h"
@@ -16,6 +18,13 @@ VxGame* vx_app__game = nullptr;
 int vx_app__devWidth = 0;
 int vx_app__devHeight = 0;
 int vx_app__updateRate = 0;
+
+namespace {
+
+// The status of a program that could not run: its files are not where it looked for them.
+constexpr int kErrorStatus = 1;
+
+}  // namespace
 
 // [SECTION] The application
 
@@ -140,6 +149,12 @@ int vx_app_ValidateDeviceWindow(bool) {
 
 int vx_app_EndApp() {
     vxError(String());
+}
+
+void vx_app_EndAppWithError(String message) {
+    vxPrint(message);
+    vx_app__game->ShowErrorBox(message);
+    std::exit(kErrorStatus);
 }
 
 String vx_app_LoadState() {

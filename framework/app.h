@@ -68,6 +68,9 @@ int vx_app_DeviceHeight();
 int vx_app_ValidateDeviceWindow(bool notifyApp);
 // Ends the process with status 0.
 [[noreturn]] int vx_app_EndApp();
+// Ends the process with status 1 after telling the player why: `message` goes to the debug output and,
+// where a desktop program has no console to show it (Windows), into a message box the player closes.
+[[noreturn]] void vx_app_EndAppWithError(String message);
 String vx_app_LoadState();
 // The host's result: 0 when saved; a failure is also written to the debug output with its reason.
 int vx_app_SaveState(String state);

@@ -412,5 +412,7 @@ constexpr int kCreditLines = 57;
 
 // Sets the game module's globals (after the framework's); part of vxInit.
 void vx_Quillfen_Init();
+// False when the data folder beside the program is missing or holds none of the game's pictures.
+bool vx_Quillfen_DataFolderFound();
 // The program's collector roots: the framework's, then the game's.
 void vx_Quillfen_MarkRoots();

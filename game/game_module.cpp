@@ -2,6 +2,7 @@
 // and the credits), the program's start-up hooks vxInit and vxMain, and the collector roots of the game.
 // Not here: the game object itself (game/app.h and its units).
 #include "framework/app.h"
+#include "framework/data.h"
 #include "framework/framework.h"
 #include "framework/random.h"
 #include "game/app.h"
@@ -129,6 +130,12 @@ void vxInit() {
     gc_set_roots(vx_Quillfen_MarkRoots);
 }
 
+// Without its data folder the game would show an empty window for ever: it says where it looked instead.
 void vxMain() {
+    if (!vx_Quillfen_DataFolderFound()) {
+        vx_app_EndAppWithError(String("Zarrowind cannot start: its data folder is missing or holds none of its "
+                                      "files. It looked for it here: ") +
+                               vx_data_FolderPath());
+    }
     (new c_MyApp)->m_new();
 }

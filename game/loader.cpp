@@ -1,6 +1,7 @@
 // game/loader.cpp: loading the game's pictures and sound effects at the art level the window calls for,
 // one small group per update over 14 steps, and the loading screen drawn meanwhile (rings, logo, text).
 // Music is not loaded here: its last step only has the game's tunes decoded ahead (game/sound.cpp).
+// Also decides at start-up whether the data folder is there at all.
 // Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_ReserveSlot,
 // m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the window fill, and the display list.
 // Invariant: a file that cannot be loaded leaves its slot null and loading goes on; m_ImageInfo is
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/data.h"
 #include "game/app.h"
 
 namespace {
@@ -100,6 +102,16 @@ void SetImageInfo(c_MyApp* app, int slot, int a, int b, int c) {
 }
 
 }  // namespace
+
+// The data folder counts as there when any of the pictures or the font opens at the first art level: one
+// missing or damaged file is the loader's business (it leaves its slot empty and goes on).
+bool vx_Quillfen_DataFolderFound() {
+    if (vx_data_FileExists(ImageFileName(String(kFontFile), 1))) return true;
+    for (const ArtFile& art : kArt) {
+        if (vx_data_FileExists(ImageFileName(String(art.name), 1))) return true;
+    }
+    return false;
+}
 
 // [SECTION] Slots
 

@@ -204,6 +204,10 @@ int VxGlfwGame::Millisecs() {
     return static_cast<int>(static_cast<std::int64_t>(glfwGetTime() * 1000.0));
 }
 
+void VxGlfwGame::ShowErrorBox(String message) {
+    platform::ShowErrorBox(kWindowTitle, message);
+}
+
 int VxGlfwGame::GetDeviceWidth() {
     int width = 0, height = 0;
     if (g_window) glfwGetFramebufferSize(g_window, &width, &height);

@@ -23,6 +23,9 @@ bool SyncFile(std::FILE* file);
 // Moves `from` over `to` in one step, so `to` is either the old file or the new one, never a mix. On
 // failure errno says why.
 bool ReplaceFile(const String& from, const String& to);
+// Shows `message` in a box titled `title` and waits until the player closes it, where the system has such
+// boxes for a program without a console (Windows); elsewhere the message is already on standard output.
+void ShowErrorBox(const char* title, const String& message);
 // Deletes `path`; no report when it does not exist.
 void RemoveFile(const String& path);
 // Makes standard output and standard error carry exactly the bytes the runtime writes: UTF-8 text with

@@ -55,6 +55,8 @@ bool ReplaceFile(const String& from, const String& to) {
     return true;
 }
 
+void ShowErrorBox(const char*, const String&) {}
+
 void RemoveFile(const String& path) {
     std::remove(PathToSystemBytes(path).c_str());
 }

@@ -103,6 +103,12 @@ bool ReplaceFile(const String& from, const String& to) {
     return false;
 }
 
+void ShowErrorBox(const char* title, const String& message) {
+    const std::string narrowTitle(title);
+    const std::wstring wideTitle(narrowTitle.begin(), narrowTitle.end());
+    MessageBoxW(nullptr, Wide(message).c_str(), wideTitle.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 void RemoveFile(const String& path) {
     _wremove(SystemPath(path).c_str());
 }

@@ -29,6 +29,7 @@ int VxGame::Millisecs() { return 0; }
 
 bool VxGame::PollJoystick(int, Array<float>, Array<float>, Array<float>, Array<bool>) { return false; }
 
+void VxGame::ShowErrorBox(String) {}
 int VxGame::GetDeviceWidth() { return 0; }
 
 int VxGame::GetDeviceHeight() { return 0; }

@@ -80,6 +80,9 @@ public:
                               Array<bool> buttons);
     virtual int GetDeviceWidth();
     virtual int GetDeviceHeight();
+    // Shows `message` to a player who has no console, and returns once it is closed; the base host shows
+    // nothing.
+    virtual void ShowErrorBox(String message);
     // Maps a framework path to a file-system path; the base host knows no scheme and returns it unchanged.
     virtual String PathToFilePath(String path);
     // Opens a framework path with a C mode string ("rb", "wb"); null when the mapped path is empty or the
@@ -148,6 +151,7 @@ public:
     // A rate of 0 runs one update per rendered frame; any change restarts the schedule from the next frame.
     void SetUpdateRate(int rate) override;
     int Millisecs() override;
+    void ShowErrorBox(String message) override;
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                       Array<bool> buttons) override;
     int GetDeviceWidth() override;
