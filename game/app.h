@@ -4,6 +4,8 @@
 // Invariant: every array is allocated once by the constructor at the size given here and never replaced.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/app.h"
 #include "framework/audio.h"
 #include "framework/graphics.h"
@@ -11,6 +13,17 @@
 #include "runtime/vx_string.h"
 
 // [SECTION] Shared constants
+
+// The clock as the unsigned count it is. The milliseconds wrap to negative after 24.8 days of running;
+// differences and cycles (blinking, animation frames) taken on this value come out right across the wrap.
+inline std::uint32_t ClockMs() {
+    return static_cast<std::uint32_t>(vx_app_Millisecs());
+}
+
+// The cogs of the options box and the pause menu turn at 0.66, 0.33 and 1 times one angle. It wraps at
+// 36000 degrees, where all three have made whole turns, so the wrap changes nothing drawn while a float
+// keeps its 0.2-degree steps: an angle left growing would step unevenly after an hour and stop after days.
+constexpr float kCogAngleWrap = 36000.0f;
 
 // "No value given" for the setters, and the shape kinds of the display list.
 constexpr float kNoValue = -3717.0f;

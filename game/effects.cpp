@@ -186,7 +186,8 @@ int c_MyApp::p_DoStars(float dx, float dy) {
         star[kFieldX] += dx * star[kStarDepth];
         star[kFieldY] += dy * star[kStarDepth];
         WrapCloud(star);
-        star[kStarAngle] += star[kStarSpin];
+        // Whole turns dropped: a float left growing would stop turning after hours of menus.
+        star[kStarAngle] = std::fmod(star[kStarAngle] + star[kStarSpin], 360.0f);
         p_Alpha(1.0f);
         p_DrawImg(kImgClouds, star[kFieldX], star[kFieldY], std::fmod(star[kStarFrame], kCloudFrames));
     }

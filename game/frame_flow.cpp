@@ -180,10 +180,12 @@ namespace {
 // Renders or updates per second: an instantaneous figure and one smoothed over about ten calls. The
 // smoothed figure keeps nine tenths of its distance to the instantaneous one, truncated towards it: a
 // plain integer average (now + 9 * smoothed) / 10 would stall below a steady rate (at 51 for 60).
+// The time since the last call is taken modulo 2^32, so the clock's wrap after 24.8 days is one more step.
 void MeterRate(int& lastMs, int& now, int& smoothed) {
-    const int ms = vx_app_Millisecs();
-    if (ms - lastMs >= 1) {
-        now = 1000 / (ms - lastMs);
+    constexpr std::uint32_t kMsPerSecond = 1000;
+    const std::uint32_t elapsed = ClockMs() - static_cast<std::uint32_t>(lastMs);
+    if (elapsed >= 1) {
+        now = static_cast<int>(kMsPerSecond / elapsed);
         smoothed = now - (now - smoothed) * 9 / 10;
     }
     lastMs = vx_app_Millisecs();

@@ -133,8 +133,8 @@ void vxInit() {
 // Without its data folder the game would show an empty window for ever: it says where it looked instead.
 void vxMain() {
     if (!vx_Quillfen_DataFolderFound()) {
-        vx_app_EndAppWithError(String("Zarrowind cannot start: its data folder is missing or holds none of its "
-                                      "files. It looked for it here: ") +
+        vx_app_EndAppWithError(String("Zarrowind cannot start: its data folder is missing or holds none of "
+                                      "its files. It looked for it here: ") +
                                vx_data_FolderPath());
     }
     (new c_MyApp)->m_new();

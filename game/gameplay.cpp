@@ -273,9 +273,9 @@ constexpr int kGemPoints = 50;
 constexpr int kFrameGem = 4;
 constexpr int kFrameEnemyFirst = 5;
 constexpr int kEnemyFrameStep = 6;
-constexpr int kEnemyFrames = 4;
-constexpr int kEnemyFrameMs = 200;
-constexpr int kGemFlipMs = 400;
+constexpr std::uint32_t kEnemyFrames = 4;
+constexpr std::uint32_t kEnemyFrameMs = 200;
+constexpr std::uint32_t kGemFlipMs = 400;
 constexpr float kObjectSize = 2.0f;
 constexpr float kOffScreen = 256.0f;
 
@@ -480,11 +480,11 @@ bool Touch(c_MyApp* app, float* object, int kind) {
 }
 
 // Enemies spin through their four pictures; gems flip over every 400 ms.
-void DrawObject(c_MyApp* app, int kind, int ms, float sx, float sy) {
+void DrawObject(c_MyApp* app, int kind, std::uint32_t ms, float sx, float sy) {
     int frame = kFrameGem;
     float rotation = (ms / kGemFlipMs) % 2 == 0 ? 0.0f : -180.0f;
     if (kind != kObjectGem) {
-        frame = kFrameEnemyFirst + kEnemyFrameStep * ((ms / kEnemyFrameMs) % kEnemyFrames);
+        frame = kFrameEnemyFirst + kEnemyFrameStep * static_cast<int>((ms / kEnemyFrameMs) % kEnemyFrames);
         // Whole turns dropped in integers: the angle stays exact however long the program runs.
         rotation = -static_cast<float>((2LL * ms + 90LL * app->m_N) % 360);
     }
@@ -493,7 +493,7 @@ void DrawObject(c_MyApp* app, int kind, int ms, float sx, float sy) {
 }
 
 void UpdateObjects(c_MyApp* app) {
-    const int ms = vx_app_Millisecs();
+    const std::uint32_t ms = ClockMs();
     app->p_ResetDraw();
     app->p_SetSize(kObjectSize, kObjectSize);
     for (app->m_N = 0; app->m_N < kObjectRecords; ++app->m_N) {
@@ -614,7 +614,8 @@ int c_MyApp::p_NextPos() {
     Array<float>& player = m_Player;
     const float steps = player[kWormSteps];
     p_SeedRnd(static_cast<int>(m_GameMode * kModeSeedFactor + steps));
-    if (RandomTrack(m_GameMode)) p_SeedRnd(static_cast<int>(vx_app_Millisecs() + steps));
+    // In 32-bit integers: through a float, a clock near its wrap would round past the int range.
+    if (RandomTrack(m_GameMode)) p_SeedRnd(static_cast<int>(ClockMs() + static_cast<std::uint32_t>(steps)));
 
     if (vx_random_Rnd() * 10.0f < 3.0f) player[kWormDirection] = static_cast<float>(kNoDirection);
     const int direction = static_cast<int>(player[kWormDirection]);

@@ -5,6 +5,7 @@
 // m_Settings[5, 15, 16], m_MusicPlaying, vx_Quillfen_iCadeControls, m_ICadeKeys.
 // Invariant: m_OptionsHold makes one change per press: every action sets it, and only an update that
 // ends with no key held clears it.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -199,7 +200,7 @@ void DrawAndChangeRow(c_MyApp* app, int row, int top, float w) {
 
 void DrawBackControl(c_MyApp* app, int x0) {
     app->p_SetCol(255.0f, 255.0f, 255.0f, 1.0f);
-    app->m_CogAngle += kCogStep;
+    app->m_CogAngle = std::fmod(app->m_CogAngle + kCogStep, kCogAngleWrap);
     const float scale = app->m_OptionsSel == kRowBack ? kCogScaleSelected : kCogScale;
     app->p_SetSize(scale, scale);
     const float x = static_cast<float>(x0);

@@ -216,7 +216,7 @@ void Quit(c_MyApp* app, float x, float y) {
 }
 
 void Options(c_MyApp* app, float x, float y) {
-    if (app->m_OptionsOpen == 0) app->m_CogAngle += kCogStep;
+    if (app->m_OptionsOpen == 0) app->m_CogAngle = std::fmod(app->m_CogAngle + kCogStep, kCogAngleWrap);
     app->p_SetSize(kCogScale, kCogScale);
     app->p_SetRot(0.66f * app->m_CogAngle);
     app->p_Button(kImgButtons, x, y, kFrameCog1);

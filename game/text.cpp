@@ -51,8 +51,8 @@ constexpr int kOtherButtonAdvance = 4;
 // The font keeps the keyboard-key pictures this many frames after the pad pictures.
 constexpr int kKeyboardGlyphOffset = 16;
 // A pad's button pictures blink: "pressed" for the first kPressedMs of every kBlinkMs.
-constexpr int kBlinkMs = 500;
-constexpr int kPressedMs = 200;
+constexpr std::uint32_t kBlinkMs = 500;
+constexpr std::uint32_t kPressedMs = 200;
 
 constexpr int kControlKeyboard = 0;
 constexpr int kControlPad = 1;
@@ -74,7 +74,7 @@ struct Button {
     int glyph;
     int kern;
 };
-Button ButtonFor(int letter, int controlType, int nowMs) {
+Button ButtonFor(int letter, int controlType, std::uint32_t nowMs) {
     const bool pressed = controlType == kControlPad && nowMs % kBlinkMs < kPressedMs;
     Button b{letter, kOtherButtonAdvance};
     for (const ButtonGlyph& entry : kButtons) {
@@ -160,7 +160,7 @@ int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY, i
             // A mark at the very end has no letter: nothing is left to draw.
             if (i + 1 >= n) break;
             ++i;
-            const Button button = ButtonFor(s[i], m_ControlType, vx_app_Millisecs());
+            const Button button = ButtonFor(s[i], m_ControlType, ClockMs());
             c = button.glyph;
             k = button.kern;
         } else {

@@ -3,6 +3,7 @@
 // display list into the device.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "framework/input.h"
@@ -164,6 +165,22 @@ TEST(FrameFlow, UpdateAndRenderRatesAreMeasuredFromTheClock) {
     game.stepMs = 40;
     game.Frames(60);
     EXPECT_EQ(game.app->m_UpdateFPS, 25) << "and follows it down";
+}
+
+TEST(FrameFlow, RatesAreMeasuredAcrossTheClocksWrap) {
+    // The clock wraps from the largest int to the smallest after 24.8 days, and passes 0 again 24.8 days on.
+    constexpr int kStarts[] = {std::numeric_limits<int>::max() - 30, -30};
+    GameHarness game;
+    game.stepMs = 20;
+    for (int start : kStarts) {
+        game.host.now = start;
+        game.Frames(1);
+        for (int i = 0; i < 3; ++i) {
+            game.Frames(1);
+            EXPECT_EQ(game.app->m_UpdateFPSNow, 50) << "from " << start << ", update " << i;
+            EXPECT_EQ(game.app->m_RenderFPSNow, 50) << "from " << start << ", render " << i;
+        }
+    }
 }
 
 TEST(FrameFlow, F4EndsTheProgramWithStatusZero) {

@@ -2,6 +2,7 @@
 // vxInit, roots, vxMain, StartGame), with the GL calls recorded and OpenAL Soft's null backend.
 #include "tests/game/game_harness.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "framework/audio.h"
@@ -60,7 +61,8 @@ GameHarness::~GameHarness() {
 
 void GameHarness::Update(int count) {
     for (int i = 0; i < count; ++i) {
-        host.now += stepMs;
+        // Modulo 2^32, as the host's clock runs: a test may start it just before its wrap.
+        host.now = static_cast<int>(static_cast<std::uint32_t>(host.now) + static_cast<std::uint32_t>(stepMs));
         host.UpdateGame();
     }
 }

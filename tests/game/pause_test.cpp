@@ -194,6 +194,28 @@ float PenDistanceFromCentre(const GameHarness& game, float* x, float* y) {
     return std::hypot(*x - (vx_Quillfen_jscrw / 2 + 96), *y - vx_Quillfen_jscrh / 2);
 }
 
+TEST(PauseMenu, CogAngleWrapsWhereEveryCogHasTurnedWholeTurnsSoTheirPicturesDoNotJump) {
+    constexpr int kCogs[] = {8, 9};  // the cogs turned by 0.66 and -0.33 times the angle
+    constexpr float kTurns[] = {0.66f, -0.33f};
+    GameHarness game;
+    StartGame(game);
+    OpenPauseMenu(game);
+    // Just before the wrap the angle steps past 36000; a float grown that far would step unevenly.
+    game.app->m_CogAngle = 35999.9f;
+    game.Update();
+    EXPECT_LT(game.app->m_CogAngle, 1.0f) << "wrapped";
+    const double unwrapped = 35999.9 + 0.2;
+    for (int i = 0; i < 2; ++i) {
+        DrawEntry cog{};
+        ASSERT_TRUE(FindImage(game, kImgButtons, kCogs[i], &cog));
+        // Entries hold the negated rotation; the picture is the same when it differs by whole turns.
+        const double drift = std::remainder(-cog.f[3] - kTurns[i] * unwrapped, 360.0);
+        EXPECT_NEAR(drift, 0.0, 0.01) << "cog " << kCogs[i];
+    }
+    for (int i = 0; i < 600; ++i) game.Update();
+    EXPECT_NEAR(game.app->m_CogAngle, 0.1f + 600 * 0.2f, 0.05f) << "it goes on turning in even steps";
+}
+
 TEST(PauseMenu, PenArmAndSpeedStopAtTheirLimits) {
     GameHarness game;
     StartGame(game);
