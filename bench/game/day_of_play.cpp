@@ -1,0 +1,256 @@
+// bench/game/day_of_play.cpp: a day of play at full speed. The real game object on the test harness (GL
+// calls recorded, OpenAL Soft's null backend) runs a given number of updates (5,184,000: 24 hours at 60 a
+// second), each followed by its render, with the clock stepping 17, 17, 16 ms as the 60 Hz loop does and
+// started so that it passes its wrap from the largest int to the smallest half way through. A seeded
+// random player plays games back to back in every mode, with random keys, pauses, option changes and
+// suspensions. Along the way it checks that:
+// - resident memory after the first hour never grows more than 2 % above its size at the end of that hour;
+// - the update and render rates the game measures stay those of the clock (the millisecond timers work,
+//   through the wrap too), and the cogs' angle stays below its wrap and turns while the pause menu shows;
+// - every state string the game saves has its 161 numbers, loads back through the game's own loader and
+//   saves again to the same string.
+// It prints the updates run, games played per mode, saves, the wall time and resident memory, and ends
+// with status 1 if any check failed. Usage: game_day_of_play [updates] [seed]
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "tests/game/game_harness.h"
+
+namespace {
+
+constexpr long long kUpdatesPerHour = 60LL * 60 * 60;
+constexpr long long kDayOfUpdates = 24 * kUpdatesPerHour;
+constexpr double kMemoryGrowthAllowed = 1.02;
+constexpr int kSavedNumbers = 161;
+constexpr int kModes = 6;
+
+// Keys as the host's key events give them.
+constexpr int kSpace = 32;
+constexpr int kEscape = 27;
+constexpr int kLeft = 37;
+constexpr int kUp = 38;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+
+// The 60 Hz loop's clock steps: three updates in 50 ms.
+constexpr int kClockSteps[] = {17, 17, 16};
+// What the game's rate meter reads for those steps.
+constexpr int kRateFor17Ms = 1000 / 17;
+constexpr int kRateFor16Ms = 1000 / 16;
+
+long long ResidentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    long long size = 0;
+    long long resident = -1;
+    if (std::fscanf(f, "%lld %lld", &size, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return resident < 0 ? -1 : resident * 4096;
+}
+
+double Megabytes(long long bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+struct Counts {
+    long long updates = 0;
+    long long games[kModes + 1] = {};
+    long long saves = 0;
+    long long savesChecked = 0;
+    long long badSaves = 0;
+    long long badRates = 0;
+    long long badCogs = 0;
+    long long pauses = 0;
+    long long optionsOpened = 0;
+    long long suspensions = 0;
+    long long residentHour1 = -1;
+    long long residentMaxAfterHour1 = -1;
+    long long residentEnd = -1;
+};
+
+// The random player: holds one key at a time for a random number of updates, chosen for the screen it is
+// on. Back only where it closes something or pauses: on the bare title menu it would end the program.
+class Player {
+  public:
+    explicit Player(unsigned seed) : _random(seed) {}
+
+    void Act(GameHarness& game, Counts& counts) {
+        if (_held != 0 && --_holdFor > 0) return;
+        if (_held != 0) {
+            game.Release(_held);
+            _held = 0;
+            _restFor = Pick(1, 20);
+            return;
+        }
+        if (--_restFor > 0) return;
+        const int key = ChooseKey(game.app);
+        if (key == 0) return;
+        if (key == kEscape && game.app->m_GameState == kStateGame && game.app->m_Paused == 0) ++counts.pauses;
+        if (key == kSpace && game.app->m_GameState == kStateMenu && game.app->m_MenuFocus == 0 &&
+            game.app->m_OptionsOpen == 0) {
+            ++counts.optionsOpened;
+        }
+        _held = key;
+        _holdFor = Pick(1, 12);
+        game.Press(key);
+    }
+
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_random); }
+
+  private:
+    int ChooseKey(c_MyApp* app) {
+        static constexpr int kMenuKeys[] = {kUp, kDown, kUp, kDown, kLeft, kRight, kSpace, kSpace, kSpace};
+        static constexpr int kBoxKeys[] = {kUp, kDown, kLeft, kRight, kSpace, kEscape};
+        static constexpr int kGameKeys[] = {kLeft, kRight, kSpace, kSpace, kSpace, kEscape, 0, 0, 0, 0};
+        static constexpr int kPauseKeys[] = {kUp, kDown, kLeft, kRight, kSpace, kEscape};
+        if (app->m_GameState == kStateGame) {
+            // Pause rarely, and leave the pause menu soon.
+            if (app->m_Paused != 0) return kPauseKeys[Pick(0, 5)];
+            const int key = kGameKeys[Pick(0, 9)];
+            return key == kEscape && Pick(0, 20) != 0 ? 0 : key;
+        }
+        if (app->m_GameState != kStateMenu) return 0;
+        if (app->m_OptionsOpen != 0 || app->m_CreditsOpen != 0) return kBoxKeys[Pick(0, 5)];
+        return kMenuKeys[Pick(0, 8)];
+    }
+
+    std::mt19937 _random;
+    int _held = 0;
+    int _holdFor = 0;
+    int _restFor = 0;
+};
+
+// The saved string has its numbers, loads back through the game's loader and saves again unchanged.
+bool SavedStringLoadsBackWhole(GameHarness& game) {
+    const std::string saved = game.host.state.ToUtf8();
+    int separators = 0;
+    for (char c : saved) separators += c == '|';
+    if (separators != kSavedNumbers || saved.empty() || saved.back() != '|') return false;
+    game.app->p_Load();
+    const int saves = game.host.saves;
+    game.app->p_Save();
+    game.host.saves = saves;
+    return game.host.state.ToUtf8() == saved;
+}
+
+void CheckRates(GameHarness& game, Counts& counts) {
+    for (int rate : {game.app->m_UpdateFPSNow, game.app->m_RenderFPSNow}) {
+        if (rate != kRateFor17Ms && rate != kRateFor16Ms) ++counts.badRates;
+    }
+}
+
+void Report(const Counts& counts, double seconds) {
+    long long games = 0;
+    for (int mode = 1; mode <= kModes; ++mode) games += counts.games[mode];
+    std::printf("day_of_play: updates %lld (%.2f hours of play), wall time %.0f s (%.1f x real time)\n",
+                counts.updates, static_cast<double>(counts.updates) / kUpdatesPerHour, seconds,
+                static_cast<double>(counts.updates) / 60.0 / seconds);
+    std::printf("day_of_play: games played %lld (modes 1-6:", games);
+    for (int mode = 1; mode <= kModes; ++mode) std::printf(" %lld", counts.games[mode]);
+    std::printf("), pauses %lld, options opened %lld, suspensions %lld\n", counts.pauses, counts.optionsOpened,
+                counts.suspensions);
+    std::printf("day_of_play: state strings saved %lld, checked %lld, not whole %lld\n", counts.saves,
+                counts.savesChecked, counts.badSaves);
+    std::printf("day_of_play: rate readings off the clock %lld, cog angle faults %lld\n", counts.badRates,
+                counts.badCogs);
+    std::printf("day_of_play: resident memory after hour 1 %.1f MB, largest after it %.1f MB, at the end %.1f MB"
+                " (%+.2f %%)\n",
+                Megabytes(counts.residentHour1), Megabytes(counts.residentMaxAfterHour1),
+                Megabytes(counts.residentEnd),
+                counts.residentHour1 > 0
+                    ? 100.0 * (static_cast<double>(counts.residentEnd) / counts.residentHour1 - 1.0)
+                    : 0.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long long updates = argc > 1 ? std::atoll(argv[1]) : kDayOfUpdates;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
+    const auto start = std::chrono::steady_clock::now();
+
+    GameHarness game;
+    // The clock passes its wrap half way through the run (each update moves it 50/3 ms on average).
+    game.host.now = static_cast<int>(INT_MAX - static_cast<long long>(updates / 2 * 50 / 3));
+    game.FinishLoading();
+
+    Player player(seed);
+    Counts counts;
+    int suspendedFor = 0;
+    // The first renders measure from the last one before loading.
+    int rateCheckFrom = 2;
+    int lastState = game.app->m_GameState;
+    for (counts.updates = 0; counts.updates < updates; ++counts.updates) {
+        game.stepMs = kClockSteps[counts.updates % 3];
+        if (suspendedFor > 0) {
+            if (--suspendedFor == 0) {
+                game.Resume();
+                rateCheckFrom = 2;
+            }
+        } else if ((game.app->m_GameState == kStateGame || game.app->m_GameState == kStateMenu) &&
+                   player.Pick(0, 40000) == 0) {
+            game.Suspend();
+            ++counts.suspensions;
+            suspendedFor = player.Pick(1, 600);
+        } else {
+            player.Act(game, counts);
+        }
+
+        const bool cogTurns = game.app->m_GameState == kStateGame && game.app->m_Paused != 0 &&
+                              game.app->m_OptionsOpen == 0 && suspendedFor == 0;
+        const float cogBefore = game.app->m_CogAngle;
+        const int savesBefore = game.host.saves;
+        game.Update();
+        game.Render();
+
+        if (cogTurns && game.app->m_Paused != 0 && game.app->m_CogAngle == cogBefore) ++counts.badCogs;
+        if (!(game.app->m_CogAngle >= 0.0f && game.app->m_CogAngle < kCogAngleWrap)) ++counts.badCogs;
+        if (suspendedFor == 0 && rateCheckFrom-- <= 0) CheckRates(game, counts);
+        if (game.host.saves != savesBefore) {
+            counts.saves += game.host.saves - savesBefore;
+            ++counts.savesChecked;
+            if (!SavedStringLoadsBackWhole(game)) ++counts.badSaves;
+        }
+        if (game.app->m_GameState == kStateGame && lastState != kStateGame) {
+            const int mode = game.app->m_GameMode;
+            if (mode >= 1 && mode <= kModes) ++counts.games[mode];
+        }
+        lastState = game.app->m_GameState;
+
+        if ((counts.updates + 1) % kUpdatesPerHour == 0) {
+            const long long resident = ResidentBytes();
+            if ((counts.updates + 1) == kUpdatesPerHour) {
+                counts.residentHour1 = resident;
+            } else if (resident > counts.residentMaxAfterHour1) {
+                counts.residentMaxAfterHour1 = resident;
+            }
+            std::printf("day_of_play: hour %lld: resident %.1f MB\n", (counts.updates + 1) / kUpdatesPerHour,
+                        Megabytes(resident));
+            std::fflush(stdout);
+        }
+    }
+    if (suspendedFor > 0) game.Resume();
+    counts.residentEnd = ResidentBytes();
+    if (counts.residentEnd > counts.residentMaxAfterHour1) counts.residentMaxAfterHour1 = counts.residentEnd;
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Report(counts, seconds);
+
+    long long games = 0;
+    for (int mode = 1; mode <= kModes; ++mode) games += counts.games[mode];
+    bool everyMode = true;
+    for (int mode = 1; mode <= kModes; ++mode) everyMode = everyMode && counts.games[mode] > 0;
+    const bool memoryFlat = counts.residentHour1 < 0 ||
+                            static_cast<double>(counts.residentMaxAfterHour1) <=
+                                kMemoryGrowthAllowed * static_cast<double>(counts.residentHour1);
+    const bool passed = memoryFlat && counts.badSaves == 0 && counts.badRates == 0 && counts.badCogs == 0 &&
+                        games > 0 && (everyMode || updates < kUpdatesPerHour);
+    std::printf("day_of_play: %s\n", passed ? "PASSED" : "FAILED");
+    return passed ? 0 : 1;
+}
