@@ -4,13 +4,17 @@
 // started so that it passes its wrap from the largest int to the smallest half way through. A seeded
 // random player plays games back to back in every mode, with random keys, pauses, option changes and
 // suspensions. Along the way it checks that:
-// - resident memory after the first hour never grows more than 2 % above its size at the end of that hour;
+// - resident memory after the first hour never grows more than 2 % above the most it took in that hour. It
+//   is sampled every minute of play and compared by its peaks: it swings by about a tenth with the art the
+//   window size calls for (full screen or not) and with how far the collector's cycle has got, so single
+//   samples taken at different moments differ without anything growing;
 // - the update and render rates the game measures stay those of the clock (the millisecond timers work,
 //   through the wrap too), and the cogs' angle stays below its wrap and turns while the pause menu shows;
 // - every state string the game saves has its 161 numbers, loads back through the game's own loader and
 //   saves again to the same string.
 // It prints the updates run, games played per mode, saves, the wall time and resident memory, and ends
 // with status 1 if any check failed. Usage: game_day_of_play [updates] [seed]
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -23,7 +27,8 @@
 
 namespace {
 
-constexpr long long kUpdatesPerHour = 60LL * 60 * 60;
+constexpr long long kUpdatesPerMinute = 60LL * 60;
+constexpr long long kUpdatesPerHour = 60 * kUpdatesPerMinute;
 constexpr long long kDayOfUpdates = 24 * kUpdatesPerHour;
 constexpr double kMemoryGrowthAllowed = 1.02;
 constexpr int kSavedNumbers = 161;
@@ -68,8 +73,9 @@ struct Counts {
     long long pauses = 0;
     long long optionsOpened = 0;
     long long suspensions = 0;
-    long long residentHour1 = -1;
+    long long residentHour1 = -1;  // the most in the first hour
     long long residentMaxAfterHour1 = -1;
+    long long residentHourPeak = -1;
     long long residentEnd = -1;
 };
 
@@ -152,19 +158,21 @@ void Report(const Counts& counts, double seconds) {
                 static_cast<double>(counts.updates) / 60.0 / seconds);
     std::printf("day_of_play: games played %lld (modes 1-6:", games);
     for (int mode = 1; mode <= kModes; ++mode) std::printf(" %lld", counts.games[mode]);
-    std::printf("), pauses %lld, options opened %lld, suspensions %lld\n", counts.pauses, counts.optionsOpened,
-                counts.suspensions);
+    std::printf("), pauses %lld, options opened %lld, suspensions %lld\n", counts.pauses,
+                counts.optionsOpened, counts.suspensions);
     std::printf("day_of_play: state strings saved %lld, checked %lld, not whole %lld\n", counts.saves,
                 counts.savesChecked, counts.badSaves);
     std::printf("day_of_play: rate readings off the clock %lld, cog angle faults %lld\n", counts.badRates,
                 counts.badCogs);
-    std::printf("day_of_play: resident memory after hour 1 %.1f MB, largest after it %.1f MB, at the end %.1f MB"
-                " (%+.2f %%)\n",
-                Megabytes(counts.residentHour1), Megabytes(counts.residentMaxAfterHour1),
-                Megabytes(counts.residentEnd),
-                counts.residentHour1 > 0
-                    ? 100.0 * (static_cast<double>(counts.residentEnd) / counts.residentHour1 - 1.0)
-                    : 0.0);
+    const auto growth = [&counts](long long bytes) {
+        return counts.residentHour1 > 0 ? 100.0 * (static_cast<double>(bytes) / counts.residentHour1 - 1.0)
+                                        : 0.0;
+    };
+    std::printf(
+        "day_of_play: resident memory: most in hour 1 %.1f MB; most after it %.1f MB (%+.2f %%); at the"
+        " end %.1f MB (%+.2f %%)\n",
+        Megabytes(counts.residentHour1), Megabytes(counts.residentMaxAfterHour1),
+        growth(counts.residentMaxAfterHour1), Megabytes(counts.residentEnd), growth(counts.residentEnd));
     std::fflush(stdout);
 }
 
@@ -223,21 +231,27 @@ int main(int argc, char** argv) {
         }
         lastState = game.app->m_GameState;
 
-        if ((counts.updates + 1) % kUpdatesPerHour == 0) {
+        if ((counts.updates + 1) % kUpdatesPerMinute == 0) {
             const long long resident = ResidentBytes();
-            if ((counts.updates + 1) == kUpdatesPerHour) {
-                counts.residentHour1 = resident;
-            } else if (resident > counts.residentMaxAfterHour1) {
-                counts.residentMaxAfterHour1 = resident;
+            counts.residentHourPeak = std::max(counts.residentHourPeak, resident);
+            if (counts.updates < kUpdatesPerHour) {
+                counts.residentHour1 = std::max(counts.residentHour1, resident);
+            } else {
+                counts.residentMaxAfterHour1 = std::max(counts.residentMaxAfterHour1, resident);
             }
-            std::printf("day_of_play: hour %lld: resident %.1f MB\n", (counts.updates + 1) / kUpdatesPerHour,
-                        Megabytes(resident));
+        }
+        if ((counts.updates + 1) % kUpdatesPerHour == 0) {
+            std::printf("day_of_play: hour %lld: resident at most %.1f MB\n",
+                        (counts.updates + 1) / kUpdatesPerHour, Megabytes(counts.residentHourPeak));
             std::fflush(stdout);
+            counts.residentHourPeak = -1;
         }
     }
     if (suspendedFor > 0) game.Resume();
     counts.residentEnd = ResidentBytes();
-    if (counts.residentEnd > counts.residentMaxAfterHour1) counts.residentMaxAfterHour1 = counts.residentEnd;
+    if (counts.updates > kUpdatesPerHour) {
+        counts.residentMaxAfterHour1 = std::max(counts.residentMaxAfterHour1, counts.residentEnd);
+    }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Report(counts, seconds);
@@ -246,7 +260,7 @@ int main(int argc, char** argv) {
     for (int mode = 1; mode <= kModes; ++mode) games += counts.games[mode];
     bool everyMode = true;
     for (int mode = 1; mode <= kModes; ++mode) everyMode = everyMode && counts.games[mode] > 0;
-    const bool memoryFlat = counts.residentHour1 < 0 ||
+    const bool memoryFlat = counts.residentMaxAfterHour1 < 0 ||
                             static_cast<double>(counts.residentMaxAfterHour1) <=
                                 kMemoryGrowthAllowed * static_cast<double>(counts.residentHour1);
     const bool passed = memoryFlat && counts.badSaves == 0 && counts.badRates == 0 && counts.badCogs == 0 &&
