@@ -232,6 +232,9 @@ int main(int argc, char** argv) {
         lastState = game.app->m_GameState;
 
         if ((counts.updates + 1) % kUpdatesPerMinute == 0) {
+            // The harness lists every file the game opens, for tests to read: a day's list is not the game's.
+            game.host.opened.clear();
+            game.host.opened.shrink_to_fit();
             const long long resident = ResidentBytes();
             counts.residentHourPeak = std::max(counts.residentHourPeak, resident);
             if (counts.updates < kUpdatesPerHour) {
