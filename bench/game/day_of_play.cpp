@@ -4,10 +4,11 @@
 // started so that it passes its wrap from the largest int to the smallest half way through. A seeded
 // random player plays games back to back in every mode, with random keys, pauses, option changes and
 // suspensions. Along the way it checks that:
-// - resident memory after the first hour never grows more than 2 % above the most it took in that hour. It
-//   is sampled every minute of play and compared by its peaks: it swings by about a tenth with the art the
-//   window size calls for (full screen or not) and with how far the collector's cycle has got, so single
-//   samples taken at different moments differ without anything growing;
+// - resident memory stays within 2 % of its size after the first hour, at every hour and at the end. Each
+//   sample waits for the title menu in the window with nothing open and music on, then runs two whole
+//   collector cycles and trims the C heap: memory swings by a tenth with the art of a window switch that
+//   the collector has not yet let go, with the tune decoded or not and with the heap's free blocks, so a
+//   sample taken at any moment would mostly measure those (the most at any minute is printed per hour);
 // - the update and render rates the game measures stay those of the clock (the millisecond timers work,
 //   through the wrap too), and the cogs' angle stays below its wrap and turns while the pause menu shows;
 // - every state string the game saves has its 161 numbers, loads back through the game's own loader and
@@ -23,7 +24,12 @@
 #include <random>
 #include <string>
 
+#include "runtime/gc.h"
 #include "tests/game/game_harness.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -58,6 +64,28 @@ long long ResidentBytes() {
     return resident < 0 ? -1 : resident * 4096;
 }
 
+// The title menu in the window, nothing open over it, its art loaded, its music on (the decoded tune is a
+// megabyte or two), not suspended.
+bool Settled(const c_MyApp* app, bool suspended) {
+    return !suspended && app->m_GameState == kStateMenu && app->m_FullScreen == 0 && app->m_LoadStep == 0 &&
+           app->m_OptionsOpen == 0 && app->m_CreditsOpen == 0 &&
+           app->m_Settings[kSettingSoundMode] == kSoundAll;
+}
+
+// Two whole collector cycles (the external-memory count makes the next steps finish them), the C heap's
+// free memory handed back, then the sample.
+long long SettledResidentBytes(GameHarness& game) {
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        gc_ext_malloced(INT_MAX);
+        game.Update();
+        game.Render();
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return ResidentBytes();
+}
+
 double Megabytes(long long bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
@@ -73,10 +101,12 @@ struct Counts {
     long long pauses = 0;
     long long optionsOpened = 0;
     long long suspensions = 0;
-    long long residentHour1 = -1;  // the most in the first hour
+    long long settlingUpdates = 0;  // updates spent after the last one to reach the title menu
+    long long residentHour1 = -1;   // settled samples
+    long long residentMinAfterHour1 = -1;
     long long residentMaxAfterHour1 = -1;
-    long long residentHourPeak = -1;
     long long residentEnd = -1;
+    long long residentHourPeak = -1;  // the most at any minute of the current hour
 };
 
 // The random player: holds one key at a time for a random number of updates, chosen for the screen it is
@@ -169,11 +199,86 @@ void Report(const Counts& counts, double seconds) {
                                         : 0.0;
     };
     std::printf(
-        "day_of_play: resident memory: most in hour 1 %.1f MB; most after it %.1f MB (%+.2f %%); at the"
-        " end %.1f MB (%+.2f %%)\n",
-        Megabytes(counts.residentHour1), Megabytes(counts.residentMaxAfterHour1),
-        growth(counts.residentMaxAfterHour1), Megabytes(counts.residentEnd), growth(counts.residentEnd));
+        "day_of_play: resident memory, settled samples: after hour 1 %.1f MB; later %.1f to %.1f MB"
+        " (%+.2f %% to %+.2f %%); at the end %.1f MB (%+.2f %%, after %lld more updates to reach the"
+        " title menu)\n",
+        Megabytes(counts.residentHour1), Megabytes(counts.residentMinAfterHour1),
+        Megabytes(counts.residentMaxAfterHour1), growth(counts.residentMinAfterHour1),
+        growth(counts.residentMaxAfterHour1), Megabytes(counts.residentEnd), growth(counts.residentEnd),
+        counts.settlingUpdates);
     std::fflush(stdout);
+}
+
+// One update of play with its render and the checks on what it did.
+class Run {
+  public:
+    Run(GameHarness& game, unsigned seed) : _game(game), _player(seed), _lastState(game.app->m_GameState) {}
+
+    void Step(Counts& counts) {
+        c_MyApp* app = _game.app;
+        _game.stepMs = kClockSteps[_steps++ % 3];
+        if (_suspendedFor > 0) {
+            if (--_suspendedFor == 0) {
+                _game.Resume();
+                _rateCheckFrom = 2;
+            }
+        } else if ((app->m_GameState == kStateGame || app->m_GameState == kStateMenu) &&
+                   _player.Pick(0, 40000) == 0) {
+            _game.Suspend();
+            ++counts.suspensions;
+            _suspendedFor = _player.Pick(1, 600);
+        } else {
+            _player.Act(_game, counts);
+        }
+
+        const bool cogTurns = app->m_GameState == kStateGame && app->m_Paused != 0 &&
+                              app->m_OptionsOpen == 0 && _suspendedFor == 0;
+        const float cogBefore = app->m_CogAngle;
+        const int savesBefore = _game.host.saves;
+        _game.Update();
+        _game.Render();
+
+        if (cogTurns && app->m_Paused != 0 && app->m_CogAngle == cogBefore) ++counts.badCogs;
+        if (!(app->m_CogAngle >= 0.0f && app->m_CogAngle < kCogAngleWrap)) ++counts.badCogs;
+        if (_suspendedFor == 0 && _rateCheckFrom-- <= 0) CheckRates(_game, counts);
+        if (_game.host.saves != savesBefore) {
+            counts.saves += _game.host.saves - savesBefore;
+            ++counts.savesChecked;
+            if (!SavedStringLoadsBackWhole(_game)) ++counts.badSaves;
+        }
+        if (app->m_GameState == kStateGame && _lastState != kStateGame) {
+            const int mode = app->m_GameMode;
+            if (mode >= 1 && mode <= kModes) ++counts.games[mode];
+        }
+        _lastState = app->m_GameState;
+    }
+
+    bool Settled() const { return ::Settled(_game.app, _suspendedFor > 0); }
+    // Counted from the update after the checks' own (the first renders measure from before loading).
+    void SkipRateChecks() { _rateCheckFrom = 2; }
+
+  private:
+    GameHarness& _game;
+    Player _player;
+    long long _steps = 0;
+    int _suspendedFor = 0;
+    int _rateCheckFrom = 2;
+    int _lastState;
+};
+
+void TakeSettledSample(GameHarness& game, Run& run, Counts& counts) {
+    const long long resident = SettledResidentBytes(game);
+    run.SkipRateChecks();
+    std::printf("day_of_play: settled sample after %lld updates: %.1f MB\n", counts.updates,
+                Megabytes(resident));
+    if (counts.residentHour1 < 0) {
+        counts.residentHour1 = resident;
+        return;
+    }
+    counts.residentMaxAfterHour1 = std::max(counts.residentMaxAfterHour1, resident);
+    counts.residentMinAfterHour1 =
+        counts.residentMinAfterHour1 < 0 ? resident : std::min(counts.residentMinAfterHour1, resident);
+    counts.residentEnd = resident;
 }
 
 }  // namespace
@@ -188,73 +293,35 @@ int main(int argc, char** argv) {
     game.host.now = static_cast<int>(INT_MAX - static_cast<long long>(updates / 2 * 50 / 3));
     game.FinishLoading();
 
-    Player player(seed);
+    Run run(game, seed);
     Counts counts;
-    int suspendedFor = 0;
-    // The first renders measure from the last one before loading.
-    int rateCheckFrom = 2;
-    int lastState = game.app->m_GameState;
+    bool sampleDue = false;
     for (counts.updates = 0; counts.updates < updates; ++counts.updates) {
-        game.stepMs = kClockSteps[counts.updates % 3];
-        if (suspendedFor > 0) {
-            if (--suspendedFor == 0) {
-                game.Resume();
-                rateCheckFrom = 2;
-            }
-        } else if ((game.app->m_GameState == kStateGame || game.app->m_GameState == kStateMenu) &&
-                   player.Pick(0, 40000) == 0) {
-            game.Suspend();
-            ++counts.suspensions;
-            suspendedFor = player.Pick(1, 600);
-        } else {
-            player.Act(game, counts);
-        }
-
-        const bool cogTurns = game.app->m_GameState == kStateGame && game.app->m_Paused != 0 &&
-                              game.app->m_OptionsOpen == 0 && suspendedFor == 0;
-        const float cogBefore = game.app->m_CogAngle;
-        const int savesBefore = game.host.saves;
-        game.Update();
-        game.Render();
-
-        if (cogTurns && game.app->m_Paused != 0 && game.app->m_CogAngle == cogBefore) ++counts.badCogs;
-        if (!(game.app->m_CogAngle >= 0.0f && game.app->m_CogAngle < kCogAngleWrap)) ++counts.badCogs;
-        if (suspendedFor == 0 && rateCheckFrom-- <= 0) CheckRates(game, counts);
-        if (game.host.saves != savesBefore) {
-            counts.saves += game.host.saves - savesBefore;
-            ++counts.savesChecked;
-            if (!SavedStringLoadsBackWhole(game)) ++counts.badSaves;
-        }
-        if (game.app->m_GameState == kStateGame && lastState != kStateGame) {
-            const int mode = game.app->m_GameMode;
-            if (mode >= 1 && mode <= kModes) ++counts.games[mode];
-        }
-        lastState = game.app->m_GameState;
-
+        run.Step(counts);
         if ((counts.updates + 1) % kUpdatesPerMinute == 0) {
             // The harness lists every file the game opens, for tests to read: a day's list is not the game's.
             game.host.opened.clear();
             game.host.opened.shrink_to_fit();
-            const long long resident = ResidentBytes();
-            counts.residentHourPeak = std::max(counts.residentHourPeak, resident);
-            if (counts.updates < kUpdatesPerHour) {
-                counts.residentHour1 = std::max(counts.residentHour1, resident);
-            } else {
-                counts.residentMaxAfterHour1 = std::max(counts.residentMaxAfterHour1, resident);
-            }
+            counts.residentHourPeak = std::max(counts.residentHourPeak, ResidentBytes());
         }
         if ((counts.updates + 1) % kUpdatesPerHour == 0) {
             std::printf("day_of_play: hour %lld: resident at most %.1f MB\n",
                         (counts.updates + 1) / kUpdatesPerHour, Megabytes(counts.residentHourPeak));
             std::fflush(stdout);
             counts.residentHourPeak = -1;
+            sampleDue = true;
+        }
+        if (sampleDue && run.Settled()) {
+            TakeSettledSample(game, run, counts);
+            sampleDue = false;
         }
     }
-    if (suspendedFor > 0) game.Resume();
-    counts.residentEnd = ResidentBytes();
-    if (counts.updates > kUpdatesPerHour) {
-        counts.residentMaxAfterHour1 = std::max(counts.residentMaxAfterHour1, counts.residentEnd);
+    // The last sample, once the game is back on the title menu.
+    while (!run.Settled() && counts.settlingUpdates < kUpdatesPerHour) {
+        run.Step(counts);
+        ++counts.settlingUpdates;
     }
+    if (run.Settled()) TakeSettledSample(game, run, counts);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Report(counts, seconds);
@@ -266,8 +333,9 @@ int main(int argc, char** argv) {
     const bool memoryFlat = counts.residentMaxAfterHour1 < 0 ||
                             static_cast<double>(counts.residentMaxAfterHour1) <=
                                 kMemoryGrowthAllowed * static_cast<double>(counts.residentHour1);
-    const bool passed = memoryFlat && counts.badSaves == 0 && counts.badRates == 0 && counts.badCogs == 0 &&
-                        games > 0 && (everyMode || updates < kUpdatesPerHour);
+    const bool lastSampleTaken = updates < kUpdatesPerHour || counts.residentEnd >= 0;
+    const bool passed = memoryFlat && lastSampleTaken && counts.badSaves == 0 && counts.badRates == 0 &&
+                        counts.badCogs == 0 && games > 0 && (everyMode || updates < kUpdatesPerHour);
     std::printf("day_of_play: %s\n", passed ? "PASSED" : "FAILED");
     return passed ? 0 : 1;
 }
