@@ -6,9 +6,11 @@
 // suspensions. Along the way it checks that:
 // - resident memory stays within 2 % of its size after the first hour, at every hour and at the end. Each
 //   sample waits for the title menu in the window with nothing open and music on, then runs two whole
-//   collector cycles and trims the C heap: memory swings by a tenth with the art of a window switch that
-//   the collector has not yet let go, with the tune decoded or not and with the heap's free blocks, so a
-//   sample taken at any moment would mostly measure those (the most at any minute is printed per hour);
+//   collector cycles, destroys the dead objects and trims the C heap: memory swings by a tenth with the art
+//   of a window switch that the collector has not yet let go, with dead objects not yet destroyed (each
+//   allocation destroys only as many bytes as it takes), with the tune decoded or not and with the heap's
+//   free blocks, so a sample taken at any moment would mostly measure those (the most at any minute is
+//   printed per hour);
 // - the update and render rates the game measures stay those of the clock (the millisecond timers work,
 //   through the wrap too), and the cogs' angle stays below its wrap and turns while the pause menu shows;
 // - every state string the game saves has its 161 numbers, loads back through the game's own loader and
@@ -72,14 +74,15 @@ bool Settled(const c_MyApp* app, bool suspended) {
            app->m_Settings[kSettingSoundMode] == kSoundAll;
 }
 
-// Two whole collector cycles (the external-memory count makes the next steps finish them), the C heap's
-// free memory handed back, then the sample.
+// Two whole collector cycles (the external-memory count makes the next steps finish them), every dead
+// object destroyed, the C heap's free memory handed back, then the sample.
 long long SettledResidentBytes(GameHarness& game) {
     for (int cycle = 0; cycle < 2; ++cycle) {
         gc_ext_malloced(INT_MAX);
         game.Update();
         game.Render();
     }
+    gc_destroy_dead_objects();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
