@@ -49,13 +49,9 @@ constexpr int kMaxPending = 64;
 PendingBlock g_pending[kMaxPending];
 int g_pendingCount = 0;
 
-int round_up_to_8(int size) {
-    return (size + 7) & ~7;
-}
+int round_up_to_8(int size) { return (size + 7) & ~7; }
 
-bool is_white(const gc_object* o) {
-    return (o->flags & 3) == gc_markbit;
-}
+bool is_white(const gc_object* o) { return (o->flags & 3) == gc_markbit; }
 
 void unlink(gc_object* o) {
     o->prev->next = o->next;
@@ -69,13 +65,9 @@ void append(gc_object* list, gc_object* o) {
     list->prev = o;
 }
 
-void make_empty(gc_object* list) {
-    list->next = list->prev = list;
-}
+void make_empty(gc_object* list) { list->next = list->prev = list; }
 
-bool is_empty(const gc_object* list) {
-    return list->next == list;
-}
+bool is_empty(const gc_object* list) { return list->next == list; }
 
 // Moves every object of `from` to the tail of `to`, leaving `from` empty.
 void splice_to_tail(gc_object* from, gc_object* to) {
@@ -217,17 +209,11 @@ void gc_object::operator delete(void* block) {
     std::abort();
 }
 
-void* gc_object_alloc(int size) {
-    return alloc_object_block(size, false);
-}
+void* gc_object_alloc(int size) { return alloc_object_block(size, false); }
 
-void* gc_object_alloc_zeroed(int size) {
-    return alloc_object_block(size, true);
-}
+void* gc_object_alloc_zeroed(int size) { return alloc_object_block(size, true); }
 
-void gc_ext_malloced(int bytes) {
-    gc_ext_new_bytes.fetch_add(bytes);
-}
+void gc_ext_malloced(int bytes) { gc_ext_new_bytes.fetch_add(bytes); }
 
 void gc_enqueue(gc_object* o) {
     if (!o || !is_white(o)) return;
@@ -255,9 +241,7 @@ void gc_mark_queued(std::int64_t limit) {
     }
 }
 
-void gc_set_roots(gc_roots_fn markRoots) {
-    g_markRoots = markRoots;
-}
+void gc_set_roots(gc_roots_fn markRoots) { g_markRoots = markRoots; }
 
 void gc_mark() {
     if (g_markRoots) g_markRoots();
@@ -270,9 +254,7 @@ void gc_init1() {
     make_empty(&gc_free_list);
 }
 
-void gc_init2() {
-    gc_mark();
-}
+void gc_init2() { gc_mark(); }
 
 void gc_collect_step(gc_object* hostDelegate) {
     gc_mark(hostDelegate);

@@ -15,7 +15,7 @@
 // 3 and no list, so the collector never queues, sweeps or frees it.
 // A derived class must keep gc_object as its first (non-virtual) base so the object starts at its block.
 class gc_object {
-  public:
+public:
     gc_object();
     virtual ~gc_object();
     // Marks the references this object holds: gc_enqueue of each reference field, in field order.
@@ -53,10 +53,10 @@ extern gc_object gc_marked_list;    // reached, mark() done
 extern gc_object gc_free_list;      // dead, destroyed by later allocations
 
 // Byte counters. They are 64-bit so that no sum of sizes can overflow.
-extern std::int64_t gc_new_bytes;                   // allocated in the current cycle
-extern std::int64_t gc_alloced_bytes;               // objects in the unmarked, queued and marked lists
-extern std::int64_t gc_marked_bytes;                // objects in the marked list
-extern std::int64_t gc_free_bytes;                  // objects in the free list
+extern std::int64_t gc_new_bytes;      // allocated in the current cycle
+extern std::int64_t gc_alloced_bytes;  // objects in the unmarked, queued and marked lists
+extern std::int64_t gc_marked_bytes;   // objects in the marked list
+extern std::int64_t gc_free_bytes;     // objects in the free list
 extern std::atomic<std::int64_t> gc_ext_new_bytes;  // memory taken outside the collector for the program
 
 // Takes a block of at least `size` bytes for a managed object; the caller constructs a gc_object-derived
