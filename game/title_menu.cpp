@@ -139,9 +139,10 @@ void DrawScoreLists(c_MyApp* app, float w, float h, float panel) {
                 0);
 }
 
-// Two lines in the game's font, so the player knows scores and settings are lost until a save works.
+// Two lines in the game's font, so the player knows scores and settings are lost until a save works. Like
+// the score lists, they give way to the options box, whose rows would run through them.
 void DrawSaveNotice(c_MyApp* app, float w, float panel) {
-    if (app->m_SaveFailed == 0) return;
+    if (app->m_SaveFailed == 0 || app->m_OptionsOpen != 0) return;
     Scale(app, 1.5f);
     app->p_SetCol(255.0f, 230.0f, 120.0f, 1.0f);
     app->p_Text(w - panel - kSaveNoticeGap, kSaveNoticeTop + 12.0f * app->m_MenuSlide,

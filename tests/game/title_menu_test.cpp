@@ -263,6 +263,14 @@ TEST_F(TitleMenu, ShowsThatScoresAreNotSavedFromAFailedSaveUntilOneWorks) {
         game.Update();
         EXPECT_EQ(noticeShown(), s.notice) << "after a save that returned " << s.result;
     }
+    game.host.saveResult = -1;
+    game.app->p_Save();
+    game.app->m_OptionsOpen = 1;
+    game.Update();
+    EXPECT_FALSE(noticeShown()) << "under the options box's rows";
+    game.app->m_OptionsOpen = 0;
+    game.Update();
+    EXPECT_TRUE(noticeShown()) << "back once the options box closes";
 }
 
 TEST_F(TitleMenu, ScoreListsFitTheirRowsToTheScreenHeight) {
