@@ -272,8 +272,15 @@ class Run {
 void TakeSettledSample(GameHarness& game, Run& run, Counts& counts) {
     const long long resident = SettledResidentBytes(game);
     run.SkipRateChecks();
-    std::printf("day_of_play: settled sample after %lld updates: %.1f MB\n", counts.updates,
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf(
+        "day_of_play: settled sample after %lld updates: %.1f MB resident, %.1f MB in use on the C heap\n",
+        counts.updates, Megabytes(resident), Megabytes(static_cast<long long>(heap.uordblks + heap.hblkhd)));
+#else
+    std::printf("day_of_play: settled sample after %lld updates: %.1f MB resident\n", counts.updates,
                 Megabytes(resident));
+#endif
     if (counts.residentHour1 < 0) {
         counts.residentHour1 = resident;
         return;
