@@ -13,6 +13,7 @@
 #include "runtime/vx_string.h"
 
 class VxLoopPlatform;
+struct VxWindowBuffers;
 
 // Receiver of the host's lifecycle calls and input events (the framework's c_GameDelegate derives from it).
 // Event numbers: 1 key down, 2 key up, 3 typed character, 4 mouse down, 5 mouse up, 6 mouse move.
@@ -150,8 +151,11 @@ public:
     int GetDeviceHeight() override;
 
     // --- Window and main loop (host/glfw_game.cpp, host/main_loop.cpp) ---
-    // (Re)opens the one window: held keys are released first, the old window and its OpenGL context are
-    // destroyed, and glfwGraphicsSeq is bumped. A normal window is centred and titled "Zarrowind".
+    // Opens the one window, or changes it. A window asked for with the buffers it already has goes to full
+    // screen or back in place (glfwSetWindowMonitor): the same window and OpenGL context, every texture kept.
+    // Other buffers re-open it: held keys are released first, the old window and its OpenGL context are
+    // destroyed, and glfwGraphicsSeq is bumped. A normal window is centred and titled "Zarrowind"; its size
+    // is in the desktop's scaled units either way.
     virtual void SetGlfwWindow(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
                                int depthBits, int stencilBits, bool fullscreen);
     // The desktop's size and colour depths; a new object on every call.
@@ -179,6 +183,7 @@ private:
     void RunFrame(VxLoopPlatform& platform);
     void WaitForUpdate(VxLoopPlatform& platform);
     void RunScheduledUpdates(VxLoopPlatform& platform);
+    void ReopenWindow(int width, int height, const VxWindowBuffers& buffers, bool fullscreen);
     void ReleaseHeldKeys();
 
 protected:
