@@ -363,7 +363,7 @@ int c_MyApp::p_OnRender() {
     vx_graphics_SetAlpha(1.0f);
 
     if (devW != m_LastDevWidth || devH != m_LastDevHeight) {
-        m_LoadStep = 1;
+        p_RestartLoader();
         m_LastDevWidth = devW;
         m_LastDevHeight = devH;
     }

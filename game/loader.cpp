@@ -1,7 +1,9 @@
 // game/loader.cpp: loading the game's pictures and sound effects at the art level the window calls for,
 // one small group per update over 14 steps, and the loading screen drawn meanwhile (rings, logo, text).
+// The level's picture sheets are decoded ahead on worker threads from the first step; a step whose sheets
+// are not decoded yet waits, so no update decodes a picture and the loading screen keeps moving.
 // Music is not loaded here: its last step only has the game's tunes decoded ahead (game/sound.cpp).
-// Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_ReserveSlot,
+// Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_SheetsAhead, m_ReserveSlot,
 // m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the window fill, and the display list.
 // Invariant: a file that cannot be loaded leaves its slot null and loading goes on; m_ImageInfo is
 // written either way.
@@ -69,19 +71,73 @@ constexpr ArtFile kArt[] = {
 };
 static_assert(sizeof kArt / sizeof kArt[0] == 12, "twelve picture sheets besides the font");
 
-void LoadArt(c_MyApp* app, int slot) {
-    for (const ArtFile& art : kArt) {
-        if (art.slot == slot)
-            app->p_LoadImg(slot, String(art.name), art.frameWidth, art.frameHeight, art.frames, kCentred);
-    }
-}
-
 // The font: 128 square cells of this many nominal px, frame n showing character n + 32.
 constexpr const char* kFontFile = "fonts/shadow_font";
 constexpr int kFontCell = 16;
 constexpr int kFontGlyphs = 128;
 constexpr int kFontAdvance = 7;
 constexpr int kFontLineHeight = 10;
+
+// The sheets each loader step loads (kNoSheet: none), steps 1 to 10; the later steps load sounds only.
+// The maker's logo and the font come first: the loading screen shows them.
+constexpr int kNoSheet = -1;
+constexpr int kStepSheets[][2] = {
+    {kImgMakerLogo, kImgFont}, {kImgButtons, kNoSheet}, {kImgDpad, kNoSheet},    {kImgIcons, kNoSheet},
+    {kNoSheet, kNoSheet},      {kImgMenu, kImgLogo},    {kImgBadges, kImgParts}, {kImgCircle, kImgLight},
+    {kImgGfx, kNoSheet},       {kImgClouds, kNoSheet},
+};
+constexpr int kSheetSteps = sizeof kStepSheets / sizeof kStepSheets[0];
+
+const int* SheetsOfStep(int step) {
+    static constexpr int kNone[2] = {kNoSheet, kNoSheet};
+    return step >= 1 && step <= kSheetSteps ? kStepSheets[step - 1] : kNone;
+}
+
+const ArtFile* ArtOf(int slot) {
+    for (const ArtFile& art : kArt) {
+        if (art.slot == slot) return &art;
+    }
+    return nullptr;
+}
+
+// The sheet's file at the art level: the font's or a picture's.
+String SheetFile(int slot, int level) {
+    if (slot == kImgFont) return ImageFileName(String(kFontFile), level);
+    const ArtFile* art = ArtOf(slot);
+    return art ? ImageFileName(String(art->name), level) : String();
+}
+
+void LoadSheet(c_MyApp* app, int slot) {
+    if (slot == kImgFont) {
+        app->p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
+    } else if (const ArtFile* art = ArtOf(slot)) {
+        app->p_LoadImg(slot, String(art->name), art->frameWidth, art->frameHeight, art->frames, kCentred);
+    }
+}
+
+// Every sheet of every step, in the steps' order, handed to worker threads to decode.
+void DecodeSheetsAhead(c_MyApp* app) {
+    int count = 0;
+    for (const auto& sheets : kStepSheets) {
+        for (int slot : sheets) count += slot != kNoSheet;
+    }
+    Array<String> files(count);
+    int at = 0;
+    for (const auto& sheets : kStepSheets) {
+        for (int slot : sheets) {
+            if (slot != kNoSheet) files[at++] = SheetFile(slot, app->m_HDLevel);
+        }
+    }
+    vx_graphics_PrefetchImages(files);
+}
+
+bool StepSheetsReady(c_MyApp* app, int step) {
+    for (int i = 0; i < 2; ++i) {
+        const int slot = SheetsOfStep(step)[i];
+        if (slot != kNoSheet && !vx_graphics_ImageReady(SheetFile(slot, app->m_HDLevel))) return false;
+    }
+    return true;
+}
 
 // Sound slots the loader fills that no screen plays.
 constexpr int kSfxSlot1 = 1;
@@ -91,6 +147,14 @@ constexpr int kReserveSize = 2048;
 
 bool IsImageSlot(int slot) {
     return slot >= 0 && slot < kImageSlots;
+}
+
+// The slot's old picture goes at once, texture and pixels, rather than at the collector's leisure: a level
+// change would otherwise hold two levels' sheets for a while.
+void DropImage(c_MyApp* app, int slot) {
+    c_Image* image = app->m_Images[slot];
+    if (image && image->m_Surface) image->m_Surface->Discard();
+    gc_assign(app->m_Images[slot], nullptr);
 }
 
 void SetImageInfo(c_MyApp* app, int slot, int a, int b, int c) {
@@ -106,7 +170,7 @@ void SetImageInfo(c_MyApp* app, int slot, int a, int b, int c) {
 int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frames, int flags) {
     if (!IsImageSlot(slot)) return 0;
     const String file = ImageFileName(name, m_HDLevel);
-    gc_assign(m_Images[slot], nullptr);
+    DropImage(this, slot);
     const int fw = frameWidth * m_HDLevel;
     const int fh = frameHeight * m_HDLevel;
     gc_assign(m_Images[slot], vx_graphics_LoadImage2(file, fw, fh, frames, flags));
@@ -117,7 +181,7 @@ int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, i
 int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
     if (!IsImageSlot(slot)) return 0;
     const String file = ImageFileName(name, m_HDLevel);
-    gc_assign(m_Images[slot], nullptr);
+    DropImage(this, slot);
     const int cell = kFontCell * m_HDLevel;
     gc_assign(m_Images[slot], vx_graphics_LoadImage2(file, cell, cell, kFontGlyphs, kCentred));
     // Text is laid out in virtual px: the metrics stay the same at every art level.
@@ -132,7 +196,7 @@ int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
 // are recorded as for a real one.
 int c_MyApp::p_ReserveImg(int slot, int width, int height) {
     if (!IsImageSlot(slot)) return 0;
-    gc_assign(m_Images[slot], nullptr);
+    DropImage(this, slot);
     SetImageInfo(this, slot, width, height, 1);
     m_ReserveSlot = slot;
     return 0;
@@ -158,32 +222,53 @@ int c_MyApp::p_Reload() {
     m_BackB = 0.0f;
     m_BackAlpha = 1.0f;
     ChooseArtLevel(this);
-    // The logo and the font first: the loading screen shows them from its first frame.
-    LoadArt(this, kImgMakerLogo);
-    p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
+    return p_RestartLoader();
+}
+
+int c_MyApp::p_RestartLoader() {
     m_LoadStep = 1;
+    m_SheetsAhead = 0;
     return 0;
 }
 
-// One step per update, at most two images and two sounds each, so the loading screen keeps moving.
+namespace {
+
+// A load's first update: the old level's pictures go (the loading screen draws none of a wrong size
+// meanwhile, and two levels' sheets are never held at once) and the new level's are decoded ahead, so
+// nothing is decoded on this thread and no frame waits for a decode.
+void StartDecodingSheets(c_MyApp* app) {
+    for (int slot = 0; slot < kImageSlots; ++slot) DropImage(app, slot);
+    DecodeSheetsAhead(app);
+    app->m_SheetsAhead = 1;
+}
+
+}  // namespace
+
+// One step per update, at most two images and two sounds each, so the loading screen keeps moving. A step
+// whose sheets are still decoding waits for them, update after update, with the loading screen drawn.
 int c_MyApp::p_Loader() {
     ChooseArtLevel(this);
+    if (m_SheetsAhead == 0) StartDecodingSheets(this);
+    if (!StepSheetsReady(this, m_LoadStep)) {
+        p_WaitStart(1);
+        return 0;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const int slot = SheetsOfStep(m_LoadStep)[i];
+        if (slot != kNoSheet) LoadSheet(this, slot);
+    }
     switch (m_LoadStep) {
         case 1:
-            LoadArt(this, kImgIcons);
             p_LoadSFX(kSfxJingle);
             p_ReserveImg(kImgReserved, kReserveSize, kReserveSize);
             break;
         case 2:
-            LoadArt(this, kImgButtons);
             p_LoadSFX(kSfxSlot1);
             break;
         case 3:
-            LoadArt(this, kImgDpad);
             p_LoadSFX(kSfxConfirm);
             break;
         case 4:
-            LoadArt(this, kImgMakerLogo);
             // Once per run: a resize reloads the art but does not replay the jingle.
             if (m_LogoJinglePlayed == 0) {
                 p_PlaySFX(kSfxJingle, 1.0f, 1.0f);
@@ -191,27 +276,10 @@ int c_MyApp::p_Loader() {
             }
             break;
         case 5:
-            p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
             p_LoadSFX(kSfxMove);
             break;
         case 6:
-            LoadArt(this, kImgMenu);
-            LoadArt(this, kImgLogo);
             p_LoadSFX(kSfxSlot95);
-            break;
-        case 7:
-            LoadArt(this, kImgBadges);
-            LoadArt(this, kImgParts);
-            break;
-        case 8:
-            LoadArt(this, kImgCircle);
-            LoadArt(this, kImgLight);
-            break;
-        case 9:
-            LoadArt(this, kImgGfx);
-            break;
-        case 10:
-            LoadArt(this, kImgClouds);
             break;
         case 11:
             p_LoadSFX(kSfxJump);
@@ -225,6 +293,11 @@ int c_MyApp::p_Loader() {
             p_LoadSFX(kSfxGemAppears);
             p_LoadSFX(kSfxEnemyAppears);
             break;
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+            break;  // sheets only
         default:
             // Done: the screens run again from the next update. The game's tunes decode meanwhile, on
             // another thread, so the update that starts a game does not spend a frame and more on them.

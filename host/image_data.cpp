@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "host/platform.h"
 #include "host/vx_game.h"
 #include "runtime/gc.h"
 
@@ -123,6 +124,16 @@ long RemainingBytes(std::FILE* file) {
     return end - start;
 }
 
+// The file is always closed here.
+unsigned char* DecodeAndClose(std::FILE* file, std::vector<unsigned char>* bytes, int* width, int* height,
+                              int* depth) {
+    bytes->clear();
+    if (!file) return nullptr;
+    unsigned char* data = DecodeImageFileKeepingBytes(file, bytes, width, height, depth);
+    std::fclose(file);
+    return data;
+}
+
 }  // namespace
 
 unsigned char* DecodeImageFile(std::FILE* file, int* width, int* height, int* depth) {
@@ -175,13 +186,18 @@ unsigned char* VxGlfwGame::LoadImageData(String path, int* width, int* height, i
 
 unsigned char* VxGlfwGame::LoadImageFile(String path, std::vector<unsigned char>* file, int* width,
                                          int* height, int* depth) {
-    file->clear();
-    std::FILE* opened = OpenFile(path, "rb");
-    if (!opened) return nullptr;
-    unsigned char* data = DecodeImageFileKeepingBytes(opened, file, width, height, depth);
-    std::fclose(opened);
+    unsigned char* data = DecodeAndClose(OpenFile(path, "rb"), file, width, height, depth);
     if (data) gc_ext_malloced(*width * *height * *depth);
     return data;
+}
+
+unsigned char* VxGlfwGame::DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width,
+                                         int* height, int* depth) {
+    if (file.Length() == 0) {
+        bytes->clear();
+        return nullptr;
+    }
+    return DecodeAndClose(platform::OpenFile(file, "rb"), bytes, width, height, depth);
 }
 
 unsigned char* VxGlfwGame::DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,

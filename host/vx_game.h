@@ -90,6 +90,11 @@ public:
     // pixels and decode it again later with DecodeImageData, without opening the file.
     virtual unsigned char* LoadImageFile(String path, std::vector<unsigned char>* file, int* width,
                                          int* height, int* depth);
+    // LoadImageFile for a file-system path (PathToFilePath's result), safe to call on any thread: it reads no
+    // host state and reports nothing to the collector (the caller does, with gc_ext_malloced, once the
+    // block is on the main thread). The worker must build `file` itself. Null on any failure.
+    virtual unsigned char* DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width,
+                                         int* height, int* depth);
     // Decodes an image file held in memory as LoadImageData decodes it from the disk; null on failure.
     virtual unsigned char* DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,
                                            int* depth);
@@ -140,6 +145,8 @@ public:
                                  int* depth) override;
     unsigned char* DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,
                                    int* depth) override;
+    unsigned char* DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width, int* height,
+                                 int* depth) override;
 
     // --- Clock, window size and joysticks over GLFW (host/glfw_game.cpp); the rate (host/main_loop.cpp) ---
     // A rate of 0 runs one update per rendered frame; any change restarts the schedule from the next frame.
