@@ -2,9 +2,13 @@
 // vxInit, roots, vxMain, StartGame), with the GL calls recorded and OpenAL Soft's null backend.
 #include "tests/game/game_harness.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "framework/audio.h"
+#include "framework/graphics.h"
+#include "framework/image_prefetch.h"
 #include "framework/input.h"
 #include "host/path_bytes.h"
 #include "runtime/gc.h"
@@ -31,6 +35,12 @@ VxGlfwVideoMode* HarnessHost::GetGlfwDesktopMode() {
     return mode;
 }
 
+unsigned char* HarnessHost::DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width,
+                                          int* height, int* depth) {
+    while (holdDecodes) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return VxGlfwGame::DecodeImageAt(file, bytes, width, height, depth);
+}
+
 String HarnessHost::PathToFilePath(String path) {
     static const String kDataScheme("korvex://data/");
     opened.push_back(path.ToUtf8());
@@ -55,12 +65,15 @@ GameHarness::GameHarness(int w, int h, const std::string& savedState) {
 }
 
 GameHarness::~GameHarness() {
+    host.holdDecodes = false;
+    DropImagePrefetches();
     ForgetMusic();
 }
 
 void GameHarness::Update(int count) {
     for (int i = 0; i < count; ++i) {
         host.now += stepMs;
+        if (!decodesRace) vx_graphics_WaitForImages();
         host.UpdateGame();
     }
 }
