@@ -158,6 +158,8 @@ class c_MyApp : public c_App {
     int p_Reload();
     // Starts the loader again from its first step, which has the art level's sheets decoded ahead.
     int p_RestartLoader();
+    // The files of the sheets the loader's step `step` loads at the current art level (none for most).
+    Array<String> p_SheetFiles(int step);
     int p_Loader();
     int p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frames, int flags);
     int p_LoadFont(int slot, String name, int advance, int lineHeight);

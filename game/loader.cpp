@@ -14,6 +14,7 @@
 // [SECTION] The loading screen
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/app.h"
 
@@ -79,12 +80,13 @@ constexpr int kFontAdvance = 7;
 constexpr int kFontLineHeight = 10;
 
 // The sheets each loader step loads (kNoSheet: none), steps 1 to 10; the later steps load sounds only.
-// The maker's logo and the font come first: the loading screen shows them.
+// The first step only starts their decoding; the maker's logo and the font come next, as the loading
+// screen shows them.
 constexpr int kNoSheet = -1;
 constexpr int kStepSheets[][2] = {
-    {kImgMakerLogo, kImgFont}, {kImgButtons, kNoSheet}, {kImgDpad, kNoSheet},    {kImgIcons, kNoSheet},
-    {kNoSheet, kNoSheet},      {kImgMenu, kImgLogo},    {kImgBadges, kImgParts}, {kImgCircle, kImgLight},
-    {kImgGfx, kNoSheet},       {kImgClouds, kNoSheet},
+    {kNoSheet, kNoSheet},     {kImgMakerLogo, kImgFont}, {kImgButtons, kNoSheet}, {kImgDpad, kNoSheet},
+    {kImgIcons, kNoSheet},    {kImgMenu, kImgLogo},      {kImgBadges, kImgParts}, {kImgCircle, kImgLight},
+    {kImgGfx, kNoSheet},      {kImgClouds, kNoSheet},
 };
 constexpr int kSheetSteps = sizeof kStepSheets / sizeof kStepSheets[0];
 
@@ -115,26 +117,37 @@ void LoadSheet(c_MyApp* app, int slot) {
     }
 }
 
+}  // namespace
+
+// The files of the step's sheets at the art level the loader has chosen.
+Array<String> c_MyApp::p_SheetFiles(int step) {
+    const int* sheets = SheetsOfStep(step);
+    const int count = (sheets[0] != kNoSheet) + (sheets[1] != kNoSheet);
+    Array<String> files(count);
+    for (int i = 0, at = 0; i < 2; ++i) {
+        if (sheets[i] != kNoSheet) files[at++] = SheetFile(sheets[i], m_HDLevel);
+    }
+    return files;
+}
+
+namespace {
+
 // Every sheet of every step, in the steps' order, handed to worker threads to decode.
 void DecodeSheetsAhead(c_MyApp* app) {
-    int count = 0;
-    for (const auto& sheets : kStepSheets) {
-        for (int slot : sheets) count += slot != kNoSheet;
+    std::vector<String> all;
+    for (int step = 1; step <= kSheetSteps; ++step) {
+        const Array<String> files = app->p_SheetFiles(step);
+        for (int i = 0; i < files.Length(); ++i) all.push_back(files[i]);
     }
-    Array<String> files(count);
-    int at = 0;
-    for (const auto& sheets : kStepSheets) {
-        for (int slot : sheets) {
-            if (slot != kNoSheet) files[at++] = SheetFile(slot, app->m_HDLevel);
-        }
-    }
-    vx_graphics_PrefetchImages(files);
+    Array<String> list(static_cast<int>(all.size()));
+    for (std::size_t i = 0; i < all.size(); ++i) list[static_cast<int>(i)] = all[i];
+    vx_graphics_PrefetchImages(list);
 }
 
 bool StepSheetsReady(c_MyApp* app, int step) {
-    for (int i = 0; i < 2; ++i) {
-        const int slot = SheetsOfStep(step)[i];
-        if (slot != kNoSheet && !vx_graphics_ImageReady(SheetFile(slot, app->m_HDLevel))) return false;
+    const Array<String> files = app->p_SheetFiles(step);
+    for (int i = 0; i < files.Length(); ++i) {
+        if (!vx_graphics_ImageReady(files[i])) return false;
     }
     return true;
 }
