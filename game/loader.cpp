@@ -1,5 +1,5 @@
 // game/loader.cpp: loading the game's pictures and sound effects at the art level the window calls for,
-// one small group per update over 14 steps, and the loading screen drawn meanwhile (rings, logo, text).
+// over 14 steps in as few as 11 updates, and the loading screen drawn meanwhile (rings, logo, text).
 // The level's picture sheets are decoded ahead on worker threads from the first step; a step whose sheets
 // are not decoded yet waits, so no update decodes a picture and the loading screen keeps moving.
 // Music is not loaded here: its last step only has the game's tunes decoded ahead (game/sound.cpp).
@@ -257,69 +257,80 @@ void StartDecodingSheets(c_MyApp* app) {
 
 }  // namespace
 
-// One step per update, at most two images and two sounds each, so the loading screen keeps moving. A step
-// whose sheets are still decoding waits for them, update after update, with the loading screen drawn.
-int c_MyApp::p_Loader() {
-    ChooseArtLevel(this);
-    if (m_SheetsAhead == 0) StartDecodingSheets(this);
-    if (!StepSheetsReady(this, m_LoadStep)) {
-        p_WaitStart(1);
-        return 0;
-    }
+namespace {
+
+// Loads what step m_LoadStep holds and moves on to the next one; after the last, m_LoadStep is 0.
+void RunStep(c_MyApp* app) {
     for (int i = 0; i < 2; ++i) {
-        const int slot = SheetsOfStep(m_LoadStep)[i];
-        if (slot != kNoSheet) LoadSheet(this, slot);
+        const int slot = SheetsOfStep(app->m_LoadStep)[i];
+        if (slot != kNoSheet) LoadSheet(app, slot);
     }
-    switch (m_LoadStep) {
+    switch (app->m_LoadStep) {
         case 1:
-            p_LoadSFX(kSfxJingle);
-            p_ReserveImg(kImgReserved, kReserveSize, kReserveSize);
+            app->p_LoadSFX(kSfxJingle);
+            app->p_ReserveImg(kImgReserved, kReserveSize, kReserveSize);
             break;
         case 2:
-            p_LoadSFX(kSfxSlot1);
+            app->p_LoadSFX(kSfxSlot1);
             break;
         case 3:
-            p_LoadSFX(kSfxConfirm);
+            app->p_LoadSFX(kSfxConfirm);
             break;
         case 4:
             // Once per run: a resize reloads the art but does not replay the jingle.
-            if (m_LogoJinglePlayed == 0) {
-                p_PlaySFX(kSfxJingle, 1.0f, 1.0f);
-                m_LogoJinglePlayed = 1;
+            if (app->m_LogoJinglePlayed == 0) {
+                app->p_PlaySFX(kSfxJingle, 1.0f, 1.0f);
+                app->m_LogoJinglePlayed = 1;
             }
             break;
         case 5:
-            p_LoadSFX(kSfxMove);
+            app->p_LoadSFX(kSfxMove);
             break;
         case 6:
-            p_LoadSFX(kSfxSlot95);
-            break;
-        case 11:
-            p_LoadSFX(kSfxJump);
-            p_LoadSFX(kSfxGem);
-            break;
-        case 12:
-            p_LoadSFX(kSfxHit);
-            p_LoadSFX(kSfxFall);
-            break;
-        case 13:
-            p_LoadSFX(kSfxGemAppears);
-            p_LoadSFX(kSfxEnemyAppears);
+            app->p_LoadSFX(kSfxSlot95);
             break;
         case 7:
         case 8:
         case 9:
         case 10:
             break;  // sheets only
+        case 11:
+            app->p_LoadSFX(kSfxJump);
+            app->p_LoadSFX(kSfxGem);
+            break;
+        case 12:
+            app->p_LoadSFX(kSfxHit);
+            app->p_LoadSFX(kSfxFall);
+            break;
+        case 13:
+            app->p_LoadSFX(kSfxGemAppears);
+            app->p_LoadSFX(kSfxEnemyAppears);
+            break;
         default:
             // Done: the screens run again from the next update. The game's tunes decode meanwhile, on
             // another thread, so the update that starts a game does not spend a frame and more on them.
-            m_LoadStep = 0;
-            p_PrefetchGameTunes();
-            p_WaitStart(1);
-            return 0;
+            app->m_LoadStep = 0;
+            app->p_PrefetchGameTunes();
+            return;
     }
-    m_LoadStep += 1;
+    app->m_LoadStep += 1;
+}
+
+}  // namespace
+
+// At most one step with sheets per update (two textures made at most), so the loading screen keeps moving;
+// the steps without any (a few small sounds each) run on into the next step in the same update. A step
+// whose sheets are still decoding waits for them, update after update, with the loading screen drawn.
+// The first step's sheets are still decoding in the update that starts them; with nothing else to wait
+// for, the 14 steps take 11 updates.
+int c_MyApp::p_Loader() {
+    ChooseArtLevel(this);
+    if (m_SheetsAhead == 0) StartDecodingSheets(this);
+    while (m_LoadStep > 0 && StepSheetsReady(this, m_LoadStep)) {
+        const bool madeTextures = p_SheetFiles(m_LoadStep).Length() > 0;
+        RunStep(this);
+        if (madeTextures) break;
+    }
     p_WaitStart(1);
     return 0;
 }

@@ -1,5 +1,5 @@
 // tests/game/loader_test.cpp: the loader: the art level and file names chosen from the window size (also
-// after a resize), the font's metrics at every level, the 14 steps finishing with every file missing and
+// after a resize), the font's metrics at every level, the 14 steps in 11 updates with every file missing and
 // the game running on without pictures or sounds, the sound file names, the logo jingle played once per
 // run, the loading screen's rings, logo and text, and the sheets decoded ahead: none before the first
 // frame, each once, a step waiting for its sheets, the old level's dropped at a level change.
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/audio.h"
 #include "framework/graphics.h"
@@ -76,7 +77,9 @@ TEST(Loader, ArtLevelFollowsTheWindowAndTheFontKeepsItsMetrics) {
     }
 }
 
-TEST(Loader, FinishesIn14UpdatesWithEveryFileMissingAndTheGameRunsOn) {
+// One step with sheets per update; the steps without (11 to 14) run on into the next in the same one. The
+// first step's sheets are never decoded within the update that starts their decoding.
+TEST(Loader, Finishes14StepsIn11UpdatesWithEveryFileMissingAndTheGameRunsOn) {
     GameHarness game;
     c_MyApp* app = game.app;
     const std::string empty = zwtest::ScratchPath("loader", "empty_data");
@@ -84,14 +87,12 @@ TEST(Loader, FinishesIn14UpdatesWithEveryFileMissingAndTheGameRunsOn) {
     game.host.dataFolder = empty;
     app->p_Reload();
 
-    int updates = 0;
-    while (app->m_LoadStep > 0 && updates < 20) {
-        const int step = app->m_LoadStep;
+    std::vector<int> steps;
+    while (app->m_LoadStep > 0 && steps.size() < 20) {
         game.Frames(1);
-        ++updates;
-        EXPECT_EQ(app->m_LoadStep, step < 14 ? step + 1 : 0);
+        steps.push_back(app->m_LoadStep);
     }
-    EXPECT_EQ(updates, 14);
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}));
     for (int slot = 0; slot < kImageSlots; ++slot)
         EXPECT_EQ(app->m_Images[slot], nullptr) << "image " << slot;
     for (int slot = 0; slot < kSoundSlots; ++slot)
