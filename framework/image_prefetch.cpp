@@ -1,8 +1,8 @@
 // framework/image_prefetch.cpp: pictures decoded ahead. vx_graphics_PrefetchImages hands a list of files to
 // worker threads, which open, decode and premultiply them in the list's order (the host's DecodeImageAt,
 // which touches no host state); the main thread asks whether a file is ready (vx_graphics_ImageReady) and,
-// loading it, takes the decoded block and makes its texture. Workers run below the main thread's priority
-// and never touch GL, the collector or a String of the main thread.
+// loading it, takes the decoded block and makes its texture. Workers never touch GL, the collector or a
+// String of the main thread.
 #include "framework/image_prefetch.h"
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 
 #include "framework/data.h"
 #include "framework/graphics.h"
-#include "host/platform.h"
 #include "host/vx_game.h"
 #include "runtime/gc.h"
 
@@ -51,7 +50,6 @@ struct ImageBatch {
 std::vector<std::unique_ptr<ImageBatch>> batches;
 
 void DecodeImages(VxGame* host, ImageBatch* batch) {
-    platform::LowerThreadPriority();
     while (!batch->cancelled.load(std::memory_order_relaxed)) {
         const std::size_t at = batch->next.fetch_add(1);
         if (at >= batch->jobs.size()) break;

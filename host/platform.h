@@ -1,6 +1,6 @@
 // host/platform.h: the few operating-system services the host needs that the C and C++ libraries do not
-// give portably: the executable's own path, opening a file by a 16-bit name, replacing a file safely,
-// precise sleeps and background threads.
+// give portably: the executable's own path, opening a file by a 16-bit name, replacing a file safely, and
+// precise sleeps.
 // One implementation per system (platform_posix.cpp, platform_windows.cpp); nothing else in the project
 // includes a system header for these.
 #pragma once
@@ -38,8 +38,5 @@ double SleepOverrun();
 // driver allocates and frees around every draw call; with the default settings the heap shrinks and
 // regrows all the time, which costs a quarter to a third of a frame. Called once, first thing at start-up.
 void TuneHeap();
-// Gives the calling thread a lower priority than the main thread's: a worker decoding in the background
-// then takes only the CPU time the main thread leaves, and frames keep coming on a busy machine.
-void LowerThreadPriority();
 
 }  // namespace platform

@@ -2,10 +2,6 @@
 // File names are bytes here, usually UTF-8 but not always: every path goes through host/path_bytes.h, so
 // a name reaches the system as exactly the bytes it came from.
 #include <fcntl.h>
-#include <sys/resource.h>
-#if defined(__linux__)
-#include <sys/syscall.h>
-#endif
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -83,15 +79,6 @@ void TuneHeap() {
     constexpr int kTopPad = 16 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_TOP_PAD, kTopPad);
-#endif
-}
-
-// Linux keeps a nice value per thread, and setpriority on a thread's id sets that thread's alone. Raising
-// it needs no privilege; a failure leaves the thread as it was. Other systems leave it as it is.
-void LowerThreadPriority() {
-#if defined(__linux__)
-    constexpr int kBackgroundNice = 10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
 #endif
 }
 

@@ -125,8 +125,4 @@ double SleepOverrun() {
 // The system heap needs no tuning here.
 void TuneHeap() {}
 
-void LowerThreadPriority() {
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-}
-
 }  // namespace platform

@@ -12,6 +12,7 @@ the font, and no other level's menu frame has that largest size, so such a frame
   - F11 from the 640 x 480 window to full screen (level 4, the "-hd2" sheets) and back: the longest gap from
     the last frame before the key until the menu is drawn at the new level, and the time from the key to it.
     The key's time is taken just before xdotool is started, so it includes xdotool's own start (a few ms).
+Each line also gives the game's resident memory (VmRSS) one second after the menu is drawn at that level.
 Usage: frame_gaps.py GAME PROBE_LIBRARY [runs]   (needs Xvfb and xdotool; sound goes to the null device)
 """
 import os
@@ -98,6 +99,16 @@ class Game:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def resident_mb(pid):
+    """VmRSS of the process, in MiB, a second from now."""
+    time.sleep(SETTLE_S)
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
 def longest_gap_ms(times):
     return max((b - a for a, b in zip(times, times[1:])), default=0.0) * 1000
 
@@ -109,14 +120,13 @@ def start_up(game, probe, display, window, level):
         if menu is None:
             return None
         times = [t for t, _ in frames(run.log)[:menu + 1]]
-        return longest_gap_ms(times), (times[-1] - times[0]) * 1000
+        return longest_gap_ms(times), (times[-1] - times[0]) * 1000, resident_mb(run.process.pid)
     finally:
         run.stop()
 
 
 def switch(run, level):
     """F11, then the gaps from the last frame before the key until the menu is drawn at `level`."""
-    time.sleep(SETTLE_S)
     key = run.press("F11")
     menu = run.wait_for_menu(level, key)
     if menu is None:
@@ -124,16 +134,17 @@ def switch(run, level):
     log = frames(run.log)
     before = max(i for i, (t, _) in enumerate(log) if t <= key)
     times = [t for t, _ in log[before:menu + 1]]
-    return longest_gap_ms(times), (times[-1] - key) * 1000
+    return longest_gap_ms(times), (times[-1] - key) * 1000, resident_mb(run.process.pid)
 
 
 def report(name, figures):
     if figures is None:
         print(f"{name}: the title menu was not drawn within {NO_MENU_AFTER_S:.0f} s")
         return False
-    gaps = ", ".join(f"{g:.1f}" for g, _ in figures)
-    menus = ", ".join(f"{m:.0f}" for _, m in figures)
-    print(f"{name}: longest gap {gaps} ms; menu drawn after {menus} ms")
+    gaps = ", ".join(f"{g:.1f}" for g, _, _ in figures)
+    menus = ", ".join(f"{m:.0f}" for _, m, _ in figures)
+    resident = ", ".join(f"{r:.1f}" for _, _, r in figures)
+    print(f"{name}: longest gap {gaps} ms; menu drawn after {menus} ms; resident {resident} MiB")
     return True
 
 
@@ -156,6 +167,7 @@ def main():
                 if run.wait_for_menu(2, 0.0) is None:
                     to_full.append(None)
                     break
+                time.sleep(SETTLE_S)
                 to_full.append(switch(run, 4))
                 to_window.append(switch(run, 2) if to_full[-1] else None)
             finally:
