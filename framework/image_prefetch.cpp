@@ -17,6 +17,7 @@
 
 #include "framework/data.h"
 #include "framework/graphics.h"
+#include "host/platform.h"
 #include "host/vx_game.h"
 #include "runtime/gc.h"
 
@@ -61,7 +62,8 @@ void DecodeImages(VxGame* host, ImageBatch* batch) {
         gxtkPremultiply(job.data, job.width, job.height, job.depth);
         job.done.store(true, std::memory_order_release);
     }
-    batch->running.fetch_sub(1, std::memory_order_release);
+    // The last worker out gives back what the decoding left free in the workers' own heaps.
+    if (batch->running.fetch_sub(1, std::memory_order_acq_rel) == 1) platform::ReleaseFreeMemory();
 }
 
 void FreeBatch(ImageBatch& batch) {

@@ -290,6 +290,7 @@ class c_MyApp : public c_App {
     int m_FontSlot = 0;
     int m_LoadStep = 0;
     int m_SheetsAhead = 0;  // 1 once this load's sheets are being decoded ahead
+    int m_LoaderMadeTextures = 0;  // 1 once a loader step made textures since the last render
     int m_ReserveSlot = 0;
     int m_LoaderRadius = 0;
     int m_LoaderAngle = 0;

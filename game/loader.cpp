@@ -3,8 +3,9 @@
 // The level's picture sheets are decoded ahead on worker threads from the first step; a step whose sheets
 // are not decoded yet waits, so no update decodes a picture and the loading screen keeps moving.
 // Music is not loaded here: its last step only has the game's tunes decoded ahead (game/sound.cpp).
-// Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_SheetsAhead, m_ReserveSlot,
-// m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the window fill, and the display list.
+// Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_SheetsAhead,
+// m_LoaderMadeTextures, m_ReserveSlot, m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the
+// window fill, and the display list.
 // Invariant: a file that cannot be loaded leaves its slot null and loading goes on; m_ImageInfo is
 // written either way.
 //
@@ -83,10 +84,11 @@ constexpr int kFontLineHeight = 10;
 // The first step only starts their decoding; the maker's logo and the font come next, as the loading
 // screen shows them.
 constexpr int kNoSheet = -1;
+// Each of the three largest sheets (2048 x 2048 at level 4) shares its step with a small one at most.
 constexpr int kStepSheets[][2] = {
-    {kNoSheet, kNoSheet},     {kImgMakerLogo, kImgFont}, {kImgButtons, kNoSheet}, {kImgDpad, kNoSheet},
-    {kImgIcons, kNoSheet},    {kImgMenu, kImgLogo},      {kImgBadges, kImgParts}, {kImgCircle, kImgLight},
-    {kImgGfx, kNoSheet},      {kImgClouds, kNoSheet},
+    {kNoSheet, kNoSheet},  {kImgMakerLogo, kImgFont}, {kImgButtons, kNoSheet}, {kImgDpad, kNoSheet},
+    {kImgIcons, kImgLogo}, {kImgMenu, kNoSheet},      {kImgBadges, kImgParts}, {kImgCircle, kImgLight},
+    {kImgGfx, kNoSheet},   {kImgClouds, kNoSheet},
 };
 constexpr int kSheetSteps = sizeof kStepSheets / sizeof kStepSheets[0];
 
@@ -318,18 +320,19 @@ void RunStep(c_MyApp* app) {
 
 }  // namespace
 
-// At most one step with sheets per update (two textures made at most), so the loading screen keeps moving;
-// the steps without any (a few small sounds each) run on into the next step in the same update. A step
-// whose sheets are still decoding waits for them, update after update, with the loading screen drawn.
+// At most one step with sheets per rendered frame (two textures made at most: a machine that falls behind
+// runs several updates before it draws again, and their textures would all land in one frame), so the
+// loading screen keeps moving; the steps without any (a few small sounds each) run on into the next step
+// in the same update. A step whose sheets are still decoding waits for them, update after update, with the
+// loading screen drawn.
 // The first step's sheets are still decoding in the update that starts them; with nothing else to wait
 // for, the 14 steps take 11 updates.
 int c_MyApp::p_Loader() {
     ChooseArtLevel(this);
     if (m_SheetsAhead == 0) StartDecodingSheets(this);
-    while (m_LoadStep > 0 && StepSheetsReady(this, m_LoadStep)) {
-        const bool madeTextures = p_SheetFiles(m_LoadStep).Length() > 0;
+    while (m_LoadStep > 0 && m_LoaderMadeTextures == 0 && StepSheetsReady(this, m_LoadStep)) {
+        if (p_SheetFiles(m_LoadStep).Length() > 0) m_LoaderMadeTextures = 1;
         RunStep(this);
-        if (madeTextures) break;
     }
     p_WaitStart(1);
     return 0;

@@ -91,7 +91,7 @@ void GameHarness::Frames(int count) {
 }
 
 void GameHarness::FinishLoading() {
-    for (int i = 0; i < 20 && app->m_LoadStep > 0; ++i) Update();
+    for (int i = 0; i < 20 && app->m_LoadStep > 0; ++i) Frames(1);
 }
 
 void GameHarness::ForgetMusic() {

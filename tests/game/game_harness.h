@@ -92,7 +92,7 @@ class GameHarness {
     void Render();
     // Updates, each followed by a render, as the host's loop would run them at 60 per second.
     void Frames(int count);
-    // Runs updates until the loader has finished (at most 20).
+    // Runs frames until the loader has finished (at most 20): it makes the textures of one step a frame.
     void FinishLoading();
     // The sound module's music as a run starts it: no tune kept or decoding ahead (the device stays).
     void ForgetMusic();

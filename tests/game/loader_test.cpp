@@ -156,9 +156,9 @@ int ChannelsPlayingJingle(c_MyApp* app) {
 TEST(Loader, LogoJinglePlaysOncePerRunNotAgainAfterAResize) {
     GameHarness game;
     c_MyApp* app = game.app;
-    game.Update(3);
+    game.Frames(3);
     EXPECT_EQ(ChannelsPlayingJingle(app), 0) << "the jingle belongs to step 4";
-    game.Update();
+    game.Frames(1);
     EXPECT_EQ(ChannelsPlayingJingle(app), 1);
     game.FinishLoading();
     for (int channel = 0; channel < gxtkAudio::kSoundChannels; ++channel) vx_audio_StopChannel(channel);
@@ -267,6 +267,19 @@ TEST(Loader, AStepWaitsForItsSheetsWhileTheLoadingScreenTurns) {
     EXPECT_EQ(app->m_LoadStep, 3);
     EXPECT_NE(app->m_Images[kImgMakerLogo], nullptr);
     EXPECT_NE(app->m_Images[kImgFont], nullptr);
+}
+
+// A machine that falls behind runs up to four updates before it draws again: only the first step with
+// sheets makes textures before the next frame, the others wait for it.
+TEST(Loader, UpdatesBetweenTwoFramesMakeTheTexturesOfOneStepOnly) {
+    GameHarness game;
+    game.Frames(1);
+    ASSERT_EQ(game.app->m_LoadStep, 2);
+    game.Update(4);
+    EXPECT_EQ(game.app->m_LoadStep, 3) << "step 2 made the logo's and the font's textures";
+    game.Render();
+    game.Update(4);
+    EXPECT_EQ(game.app->m_LoadStep, 4);
 }
 
 // Full screen on a 1920 x 1080 desktop: the first update of the new load deletes every texture of the old
