@@ -216,7 +216,7 @@ sleep 0.5
 keys Down space  # the cog below Resume
 see_screen is_options_box "$kScreenSeconds" || fail "the pause menu's cog did not open the options box"
 sleep 0.2
-keys Down Down Down space  # row 3: "Fullscreen"
+keys Up Up Up Down Down Down space  # row 3, "Fullscreen" (the box keeps its row: Sound, from above)
 window_is "$screen_width" "$screen_height" || fail "the Fullscreen row: the window is ${WIDTH}x${HEIGHT}"
 see_screen is_options_box "$kLoadSeconds" || fail "the options box did not stay open in full screen"
 keys space  # the row now reads "Windowed"

@@ -229,8 +229,9 @@ TEST(Loader, NothingIsDecodedBeforeTheFirstFrameAndEachSheetOnce) {
     // The framework's own small font (960 x 14), set up by every render pass of any program, is the one
     // picture read.
     for (const std::string& file : game.host.opened) {
-        if (file != "korvex://data/tesk_font.png")
+        if (file != "korvex://data/tesk_font.png") {
             EXPECT_EQ(file.find(".png"), std::string::npos) << file << " read before the first frame";
+        }
     }
     for (int slot = 0; slot < kImageSlots; ++slot) EXPECT_EQ(game.app->m_Images[slot], nullptr) << slot;
     game.FinishLoading();
