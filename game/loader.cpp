@@ -325,14 +325,16 @@ void RunStep(c_MyApp* app) {
 // loading screen keeps moving; the steps without any (a few small sounds each) run on into the next step
 // in the same update. A step whose sheets are still decoding waits for them, update after update, with the
 // loading screen drawn.
-// The first step's sheets are still decoding in the update that starts them; with nothing else to wait
-// for, the 14 steps take 11 updates.
+// The update that starts the decoding runs the first step only, however fast the workers are; with
+// nothing else to wait for, the 14 steps take 11 updates.
 int c_MyApp::p_Loader() {
     ChooseArtLevel(this);
-    if (m_SheetsAhead == 0) StartDecodingSheets(this);
+    const bool starting = m_SheetsAhead == 0;
+    if (starting) StartDecodingSheets(this);
     while (m_LoadStep > 0 && m_LoaderMadeTextures == 0 && StepSheetsReady(this, m_LoadStep)) {
         if (p_SheetFiles(m_LoadStep).Length() > 0) m_LoaderMadeTextures = 1;
         RunStep(this);
+        if (starting) break;
     }
     p_WaitStart(1);
     return 0;

@@ -78,7 +78,8 @@ TEST(Loader, ArtLevelFollowsTheWindowAndTheFontKeepsItsMetrics) {
 }
 
 // One step with sheets per update; the steps without (11 to 14) run on into the next in the same one. The
-// first step's sheets are never decoded within the update that starts their decoding.
+// update that starts the decoding runs the first step alone, however fast the workers are (here they find
+// no file at all).
 TEST(Loader, Finishes14StepsIn11UpdatesWithEveryFileMissingAndTheGameRunsOn) {
     GameHarness game;
     c_MyApp* app = game.app;
