@@ -32,6 +32,7 @@ struct ImageJob {
     String path;          // after the data-path rule; main thread only; empty once taken
     std::u16string file;  // the file-system path, read by the worker
     std::atomic<bool> done{false};
+    std::atomic<bool> taken{false};  // set once its surface is made and its block freed or kept
     unsigned char* data = nullptr;
     std::vector<unsigned char> bytes;
     int width = 0, height = 0, depth = 0;
@@ -50,6 +51,13 @@ struct ImageBatch {
 // The latest call's batch last; earlier ones are cancelled and wait to be freed. Main thread only.
 std::vector<std::unique_ptr<ImageBatch>> batches;
 
+// Every file taken, or the batch cancelled: nothing in it is wanted any more.
+bool Finished(const ImageBatch& batch) {
+    if (batch.cancelled.load(std::memory_order_relaxed)) return true;
+    return std::all_of(batch.jobs.begin(), batch.jobs.end(),
+                       [](const std::unique_ptr<ImageJob>& job) { return job->taken.load(); });
+}
+
 void DecodeImages(VxGame* host, ImageBatch* batch) {
     while (!batch->cancelled.load(std::memory_order_relaxed)) {
         const std::size_t at = batch->next.fetch_add(1);
@@ -62,8 +70,13 @@ void DecodeImages(VxGame* host, ImageBatch* batch) {
         gxtkPremultiply(job.data, job.width, job.height, job.depth);
         job.done.store(true, std::memory_order_release);
     }
-    // The last worker out gives back what the decoding left free in the workers' own heaps.
-    if (batch->running.fetch_sub(1, std::memory_order_acq_rel) == 1) platform::ReleaseFreeMemory();
+    // The blocks decoded here are freed into the workers' heap, which is never trimmed by itself. The last
+    // worker waits until the main thread has taken them all, then gives that heap's free memory back: here,
+    // not on the main thread, since a trim walks every heap and would take a frame's time and more.
+    if (batch->running.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    constexpr auto kPoll = std::chrono::milliseconds(5);
+    while (!Finished(*batch)) std::this_thread::sleep_for(kPoll);
+    platform::ReleaseFreeMemory();
 }
 
 void FreeBatch(ImageBatch& batch) {
@@ -74,18 +87,11 @@ void FreeBatch(ImageBatch& batch) {
     }
 }
 
-// Every job of the batch taken (or never to be decoded): nothing in it is wanted any more.
-bool Spent(const ImageBatch& batch) {
-    if (batch.cancelled) return true;
-    return std::all_of(batch.jobs.begin(), batch.jobs.end(),
-                       [](const std::unique_ptr<ImageJob>& job) { return job->path.Length() == 0; });
-}
-
-// Frees spent batches whose workers have all finished, so nobody waits here for a decode to end.
+// Frees finished batches whose workers have all returned, so nobody waits here for a decode to end.
 void FreeFinishedBatches() {
     for (std::size_t i = 0; i < batches.size();) {
         ImageBatch& batch = *batches[i];
-        if (Spent(batch) && batch.running.load(std::memory_order_acquire) == 0) {
+        if (Finished(batch) && batch.running.load(std::memory_order_acquire) == 0) {
             FreeBatch(batch);
             batches.erase(batches.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -137,6 +143,7 @@ gxtkSurface* TakePrefetchedSurface(const String& path, bool* found) {
         surface = vx_graphics_device->SurfaceFromDecoded(data, std::move(job->bytes), job->width, job->height,
                                                          job->depth);
     }
+    job->taken.store(true);
     FreeFinishedBatches();
     return surface;
 }

@@ -40,7 +40,8 @@ double SleepOverrun();
 // besides the main thread's. Called once, first thing at start-up.
 void TuneHeap();
 // Hands the C heap's free memory back to the system, in every heap. The heaps are never trimmed otherwise
-// (see TuneHeap), so decoding workers call this when their work is done.
+// (see TuneHeap), so decoding workers call this when the blocks they decoded are all used. It walks every
+// heap: not for the main thread, whose frames it would hold up.
 void ReleaseFreeMemory();
 
 }  // namespace platform
