@@ -44,7 +44,8 @@ struct ImageBatch {
     std::vector<std::unique_ptr<ImageJob>> jobs;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> cancelled{false};
-    std::atomic<int> running{0};  // workers not yet returned
+    std::atomic<int> decoding{0};  // workers still taking files
+    std::atomic<int> running{0};   // workers not yet returned
     std::vector<std::thread> workers;
 };
 
@@ -73,10 +74,12 @@ void DecodeImages(VxGame* host, ImageBatch* batch) {
     // The blocks decoded here are freed into the workers' heap, which is never trimmed by itself. The last
     // worker waits until the main thread has taken them all, then gives that heap's free memory back: here,
     // not on the main thread, since a trim walks every heap and would take a frame's time and more.
-    if (batch->running.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    constexpr auto kPoll = std::chrono::milliseconds(5);
-    while (!Finished(*batch)) std::this_thread::sleep_for(kPoll);
-    platform::ReleaseFreeMemory();
+    if (batch->decoding.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        constexpr auto kPoll = std::chrono::milliseconds(5);
+        while (!Finished(*batch)) std::this_thread::sleep_for(kPoll);
+        platform::ReleaseFreeMemory();
+    }
+    batch->running.fetch_sub(1, std::memory_order_release);
 }
 
 void FreeBatch(ImageBatch& batch) {
@@ -165,11 +168,13 @@ void vx_graphics_PrefetchImages(Array<String> paths) {
     const unsigned workers = WorkerCount(batch->jobs.size());
     try {
         for (unsigned i = 0; i < workers; ++i) {
+            batch->decoding.fetch_add(1);
             batch->running.fetch_add(1);
             batch->workers.emplace_back(DecodeImages, host, batch.get());
         }
     } catch (const std::system_error&) {
-        batch->running.fetch_sub(1);  // the worker that did not start
+        batch->decoding.fetch_sub(1);  // the worker that did not start
+        batch->running.fetch_sub(1);
         // With no worker at all the files load as without a prefetch.
         if (batch->workers.empty()) return;
     }
