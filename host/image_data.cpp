@@ -1,8 +1,9 @@
 // host/image_data.cpp: the host's image decoder, DecodeImageFile, DecodeImageBytes and the host's image
-// services (LoadImageData, LoadImageFile, DecodeImageData), over a private copy of stb_image's PNG reader.
+// services (LoadImageData, LoadImageFile, DecodeImageData, and DecodeImageAt for worker threads), over a
+// private copy of stb_image's PNG reader (no shared state between decodes: its error text is per thread).
 // Opening the file (path mapping included) is files.cpp's; premultiplying and uploading the pixels is the
 // surface's. Decoded blocks are malloc'ed by stb_image, handed to the caller to free, and reported to the
-// collector.
+// collector (DecodeImageAt's by its caller, on the main thread).
 #include "host/image_data.h"
 
 #include <cstdint>
