@@ -163,8 +163,8 @@ void CentreWindow(GLFWwindow* window, const GLFWvidmode* desktop) {
     glfwSetWindowPos(window, (desktop->width - width) / 2, (desktop->height - height) / 2);
 }
 
-// The same window and OpenGL context, on the desktop's monitor or back in a window: no texture is lost, so
-// nothing is decoded again.
+// The same window and OpenGL context, on the desktop's monitor or back in a window (centred by the size it
+// really got): no texture is lost, so nothing is decoded again.
 void SwitchInPlace(int width, int height, bool fullscreen, const GLFWvidmode* desktop) {
     if (fullscreen) {
         glfwSetWindowMonitor(g_window, glfwGetPrimaryMonitor(), 0, 0, width, height, kFullScreenRefreshRate);
@@ -174,16 +174,16 @@ void SwitchInPlace(int width, int height, bool fullscreen, const GLFWvidmode* de
     const int x = desktop ? (desktop->width - width) / 2 : 0;
     const int y = desktop ? (desktop->height - height) / 2 : 0;
     glfwSetWindowMonitor(g_window, nullptr, x, y, width, height, GLFW_DONT_CARE);
+    CentreWindow(g_window, desktop);
 }
 
 }  // namespace
 
 void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
                                int depthBits, int stencilBits, bool fullscreen) {
-    const GLFWvidmode* desktop = DesktopVideoMode();
     const VxWindowBuffers buffers = {redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits};
     if (g_window && buffers == g_buffers) {
-        SwitchInPlace(width, height, fullscreen, desktop);
+        SwitchInPlace(width, height, fullscreen, DesktopVideoMode());
         return;
     }
     ReopenWindow(width, height, buffers, fullscreen);
