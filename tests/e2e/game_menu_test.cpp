@@ -166,7 +166,8 @@ TEST_F(Game, F11AndTheOptionsRowDuringAGameSwitchBothWaysAndTheGameCarriesOn) {
     ASSERT_TRUE(switchedTo(windowed)) << "F11 did not switch back";
     EXPECT_TRUE(SeeFrame(window, IsGameScreen)) << "the game goes on in the window";
 
-    // The pause menu's cog (below Resume) opens the options box; its third row switches.
+    // Paused (a game left to itself ends within seconds), the pause menu's cog (below Resume) opens the
+    // options box; its third row switches.
     Keys(window, {"Escape"});
     ASSERT_TRUE(SeeFrame(window, e2e::IsPauseMenu)) << "no pause menu";
     Keys(window, {"Down", "space"});
