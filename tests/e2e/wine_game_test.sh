@@ -3,8 +3,8 @@
 # whose Windows path is longer than 260 characters and run under Wine, at 192 DPI (200 % display scaling),
 # from another scratch folder: its window is 1280 x 960 pixels and after loading the title menu fills it
 # with its art; the options box's sound row, closed by Escape, is saved in the state file of the working
-# folder; a game started from the wheel pauses on Escape and resumes on a second Escape, then, paused, goes
-# to full screen and back by F11 and by the options box's row and plays on; F4 ends it with status 0.
+# folder; a game started from the wheel pauses on Escape, goes to full screen and back by F11 and by the
+# options box's row while paused, and resumes on a second Escape; F4 ends it with status 0.
 # The zip also holds README.txt for Windows players: the version, Windows line ends, where the scores are kept.
 # Usage: wine_game_test.sh ZIP BUILT.exe VERSION   (BUILT.exe: the build's game, which the zip must not
 #        predate; with DISPLAY and the Wine environment of tools/windows/wine.sh)
@@ -187,12 +187,9 @@ see_screen is_game_screen "$kScreenSeconds" || fail "Right, Space did not start 
 sleep 0.7
 keys Escape
 see_screen is_pause_menu "$kScreenSeconds" || fail "Escape during the game showed no pause menu"
-sleep 0.5
-keys Escape
-see_screen is_playing "$kScreenSeconds" || fail "a second Escape did not resume the game"
 
-# Full screen and back during the game, by F11 and by the pause menu's options box, paused (a game left to
-# itself ends within seconds): the window stays the same one (switched in place) and the game goes on.
+# Full screen and back with the game paused (a game left to itself ends within seconds), by F11 and by the
+# pause menu's options box: the window stays the same one (switched in place), and the game goes on after.
 read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 # Waits until the window is $1 x $2 pixels.
 window_is() {
@@ -203,9 +200,6 @@ window_is() {
   done
   return 1
 }
-sleep 0.5
-keys Escape
-see_screen is_pause_menu "$kScreenSeconds" || fail "Escape showed no pause menu"
 keys F11
 window_is "$screen_width" "$screen_height" || fail "F11: the window is ${WIDTH}x${HEIGHT}, not the screen's ${screen_width}x${screen_height}"
 see_screen is_pause_menu "$kLoadSeconds" || fail "the paused game did not come back in full screen"
@@ -223,9 +217,12 @@ keys space  # the row now reads "Windowed"
 window_is 1280 960 || fail "the Windowed row: the window is ${WIDTH}x${HEIGHT}, not 1280x960"
 see_screen is_options_box "$kLoadSeconds" || fail "the options box did not stay open back in the window"
 keys Up Up Up space  # "<[BACK]"
-sleep 1
+see_screen is_pause_menu "$kScreenSeconds" || fail "the options box did not close onto the pause menu"
+sleep 1  # the box withdraws, then keys count again
+
+sleep 0.5
 keys Escape
-see_screen is_playing "$kScreenSeconds" || fail "the game did not go on after the switches"
+see_screen is_playing "$kScreenSeconds" || fail "a second Escape did not resume the game"
 
 keys F4
 for _ in $(seq 200); do
