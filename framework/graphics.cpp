@@ -10,6 +10,7 @@
 
 #include "framework/app.h"
 #include "framework/data.h"
+#include "framework/image_prefetch.h"
 #include "runtime/debug.h"
 
 gxtkGraphics* vx_graphics_device = nullptr;
@@ -174,6 +175,7 @@ int c_GraphicsContext::p_Validate() {
 // [SECTION] Module
 
 void vx_graphics_Init() {
+    DropImagePrefetches();
     gc_assign(vx_graphics_device, nullptr);
     gc_assign(vx_graphics_renderDevice, nullptr);
     gc_assign(vx_graphics_context, new c_GraphicsContext());
@@ -185,14 +187,26 @@ void vx_graphics_MarkRoots() {
     gc_enqueue(vx_graphics_renderDevice);
 }
 
+namespace {
+
+// The picture decoded ahead when it was prefetched, else decoded now.
+gxtkSurface* LoadSurfaceAt(const String& path) {
+    const String file = vx_data_FixDataPath(path);
+    bool prefetched = false;
+    gxtkSurface* surface = TakePrefetchedSurface(file, &prefetched);
+    return prefetched ? surface : vx_graphics_device->LoadSurface(file);
+}
+
+}  // namespace
+
 c_Image* vx_graphics_LoadImage(String path, int frameCount, int flags) {
-    gxtkSurface* surface = vx_graphics_device->LoadSurface(vx_data_FixDataPath(path));
+    gxtkSurface* surface = LoadSurfaceAt(path);
     if (!surface) return nullptr;
     return (new c_Image())->p_Init(surface, frameCount, flags);
 }
 
 c_Image* vx_graphics_LoadImage2(String path, int frameWidth, int frameHeight, int frameCount, int flags) {
-    gxtkSurface* surface = vx_graphics_device->LoadSurface(vx_data_FixDataPath(path));
+    gxtkSurface* surface = LoadSurfaceAt(path);
     if (!surface) return nullptr;
     return (new c_Image())
         ->p_Init2(surface, 0, 0, frameWidth, frameHeight, frameCount, flags, nullptr, 0, 0, surface->Width(),

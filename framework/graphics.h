@@ -97,6 +97,13 @@ void vx_graphics_MarkRoots();
 c_Image* vx_graphics_LoadImage(String path, int frameCount, int flags);
 c_Image* vx_graphics_LoadImage2(String path, int frameWidth, int frameHeight, int frameCount, int flags);
 c_Image* vx_graphics_CreateImage(int width, int height, int frameCount, int flags);
+// Has the files decoded on worker threads, in the order given, ahead of the LoadImage calls that take them
+// (a file's texture is then made at its load, on this thread). A call replaces the files of the one before
+// that are not loaded yet. A path of the latest call not decoded yet is not ready; any other path is.
+void vx_graphics_PrefetchImages(Array<String> paths);
+bool vx_graphics_ImageReady(String path);
+// Waits until every file of the latest call is decoded.
+void vx_graphics_WaitForImages();
 // A null font selects the framework's own ("tesk_font.png", loaded on first need) from character 32.
 int vx_graphics_SetFont(c_Image* font, int firstChar);
 

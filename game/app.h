@@ -169,6 +169,10 @@ class c_MyApp : public c_App {
 
     // --- Loader (game/loader.cpp) ---
     int p_Reload();
+    // Starts the loader again from its first step, which has the art level's sheets decoded ahead.
+    int p_RestartLoader();
+    // The files of the sheets the loader's step `step` loads at the current art level (none for most).
+    Array<String> p_SheetFiles(int step);
     int p_Loader();
     int p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frames, int flags);
     int p_LoadFont(int slot, String name, int advance, int lineHeight);
@@ -300,6 +304,8 @@ class c_MyApp : public c_App {
     Array<int> m_ImageInfo;
     int m_FontSlot = 0;
     int m_LoadStep = 0;
+    int m_SheetsAhead = 0;  // 1 once this load's sheets are being decoded ahead
+    int m_LoaderMadeTextures = 0;  // 1 once a loader step made textures since the last render
     int m_ReserveSlot = 0;
     int m_LoaderRadius = 0;
     int m_LoaderAngle = 0;

@@ -2,7 +2,8 @@
 // per-update dispatcher (function keys, key latch, rate meters, the screen of the current state) and the
 // render pass that replays the display list in window pixels. Also the full-screen switch.
 // Writes: the identity and timing fields, m_KeyLatch/m_InputUsed (latch step), m_OptionsFade,
-// m_PanelWidth, the screen mapping and the virtual screen globals.
+// m_PanelWidth, m_LoaderMadeTextures (cleared each frame), the screen mapping and the virtual screen
+// globals.
 // Invariant: game logic runs only in p_OnUpdate; p_OnRender draws nothing but the recorded list.
 //
 // [SECTION] Construction and marking
@@ -355,6 +356,7 @@ int c_MyApp::p_OnRender() {
     if (devW <= 0 || devH <= 0) return 0;
 
     MeterRate(m_RenderLastMs, m_RenderFPSNow, m_RenderFPS);
+    m_LoaderMadeTextures = 0;
 
     // The window is filled, not cleared: the fill's alpha lets a screen fade the previous frame.
     vx_graphics_SetColor(m_BackR, m_BackG, m_BackB);
@@ -365,7 +367,7 @@ int c_MyApp::p_OnRender() {
     vx_graphics_SetAlpha(1.0f);
 
     if (devW != m_LastDevWidth || devH != m_LastDevHeight) {
-        m_LoadStep = 1;
+        p_RestartLoader();
         m_LastDevWidth = devW;
         m_LastDevHeight = devH;
     }

@@ -1,9 +1,12 @@
 // game/loader.cpp: loading the game's pictures and sound effects at the art level the window calls for,
-// one small group per update over 14 steps, and the loading screen drawn meanwhile (rings, logo, text).
+// over 14 steps in as few as 11 updates, and the loading screen drawn meanwhile (rings, logo, text).
+// The level's picture sheets are decoded ahead on worker threads from the first step; a step whose sheets
+// are not decoded yet waits, so no update decodes a picture and the loading screen keeps moving.
 // Music is not loaded here: its last step only has the game's tunes decoded ahead (game/sound.cpp).
 // Also decides at start-up whether the data folder is there at all.
-// Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_ReserveSlot,
-// m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the window fill, and the display list.
+// Writes: m_HDLevel, m_ImageScale, m_Images, m_ImageInfo, m_FontSlot, m_LoadStep, m_SheetsAhead,
+// m_LoaderMadeTextures, m_ReserveSlot, m_LogoJinglePlayed, m_Sounds, m_LoaderRadius, m_LoaderAngle, the
+// window fill, and the display list.
 // Invariant: a file that cannot be loaded leaves its slot null and loading goes on; m_ImageInfo is
 // written either way.
 //
@@ -13,6 +16,7 @@
 // [SECTION] The loading screen
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/data.h"
 #include "game/app.h"
@@ -71,19 +75,86 @@ constexpr ArtFile kArt[] = {
 };
 static_assert(sizeof kArt / sizeof kArt[0] == 12, "twelve picture sheets besides the font");
 
-void LoadArt(c_MyApp* app, int slot) {
-    for (const ArtFile& art : kArt) {
-        if (art.slot == slot)
-            app->p_LoadImg(slot, String(art.name), art.frameWidth, art.frameHeight, art.frames, kCentred);
-    }
-}
-
 // The font: 128 square cells of this many nominal px, frame n showing character n + 32.
 constexpr const char* kFontFile = "fonts/shadow_font";
 constexpr int kFontCell = 16;
 constexpr int kFontGlyphs = 128;
 constexpr int kFontAdvance = 7;
 constexpr int kFontLineHeight = 10;
+
+// The sheets each loader step loads (kNoSheet: none), steps 1 to 10; the later steps load sounds only.
+// The first step only starts their decoding; the maker's logo and the font come next, as the loading
+// screen shows them.
+constexpr int kNoSheet = -1;
+// Each of the three largest sheets (2048 x 2048 at level 4) shares its step with a small one at most.
+constexpr int kStepSheets[][2] = {
+    {kNoSheet, kNoSheet},  {kImgMakerLogo, kImgFont}, {kImgButtons, kNoSheet}, {kImgDpad, kNoSheet},
+    {kImgIcons, kImgLogo}, {kImgMenu, kNoSheet},      {kImgBadges, kImgParts}, {kImgCircle, kImgLight},
+    {kImgGfx, kNoSheet},   {kImgClouds, kNoSheet},
+};
+constexpr int kSheetSteps = sizeof kStepSheets / sizeof kStepSheets[0];
+
+const int* SheetsOfStep(int step) {
+    static constexpr int kNone[2] = {kNoSheet, kNoSheet};
+    return step >= 1 && step <= kSheetSteps ? kStepSheets[step - 1] : kNone;
+}
+
+const ArtFile* ArtOf(int slot) {
+    for (const ArtFile& art : kArt) {
+        if (art.slot == slot) return &art;
+    }
+    return nullptr;
+}
+
+// The sheet's file at the art level: the font's or a picture's.
+String SheetFile(int slot, int level) {
+    if (slot == kImgFont) return ImageFileName(String(kFontFile), level);
+    const ArtFile* art = ArtOf(slot);
+    return art ? ImageFileName(String(art->name), level) : String();
+}
+
+void LoadSheet(c_MyApp* app, int slot) {
+    if (slot == kImgFont) {
+        app->p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
+    } else if (const ArtFile* art = ArtOf(slot)) {
+        app->p_LoadImg(slot, String(art->name), art->frameWidth, art->frameHeight, art->frames, kCentred);
+    }
+}
+
+}  // namespace
+
+// The files of the step's sheets at the art level the loader has chosen.
+Array<String> c_MyApp::p_SheetFiles(int step) {
+    const int* sheets = SheetsOfStep(step);
+    const int count = (sheets[0] != kNoSheet) + (sheets[1] != kNoSheet);
+    Array<String> files(count);
+    for (int i = 0, at = 0; i < 2; ++i) {
+        if (sheets[i] != kNoSheet) files[at++] = SheetFile(sheets[i], m_HDLevel);
+    }
+    return files;
+}
+
+namespace {
+
+// Every sheet of every step, in the steps' order, handed to worker threads to decode.
+void DecodeSheetsAhead(c_MyApp* app) {
+    std::vector<String> all;
+    for (int step = 1; step <= kSheetSteps; ++step) {
+        const Array<String> files = app->p_SheetFiles(step);
+        for (int i = 0; i < files.Length(); ++i) all.push_back(files[i]);
+    }
+    Array<String> list(static_cast<int>(all.size()));
+    for (std::size_t i = 0; i < all.size(); ++i) list[static_cast<int>(i)] = all[i];
+    vx_graphics_PrefetchImages(list);
+}
+
+bool StepSheetsReady(c_MyApp* app, int step) {
+    const Array<String> files = app->p_SheetFiles(step);
+    for (int i = 0; i < files.Length(); ++i) {
+        if (!vx_graphics_ImageReady(files[i])) return false;
+    }
+    return true;
+}
 
 // Sound slots the loader fills that no screen plays.
 constexpr int kSfxSlot1 = 1;
@@ -93,6 +164,14 @@ constexpr int kReserveSize = 2048;
 
 bool IsImageSlot(int slot) {
     return slot >= 0 && slot < kImageSlots;
+}
+
+// The slot's old picture goes at once, texture and pixels, rather than at the collector's leisure: a level
+// change would otherwise hold two levels' sheets for a while.
+void DropImage(c_MyApp* app, int slot) {
+    c_Image* image = app->m_Images[slot];
+    if (image && image->m_Surface) image->m_Surface->Discard();
+    gc_assign(app->m_Images[slot], nullptr);
 }
 
 void SetImageInfo(c_MyApp* app, int slot, int a, int b, int c) {
@@ -118,7 +197,7 @@ bool vx_Quillfen_DataFolderFound() {
 int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, int frames, int flags) {
     if (!IsImageSlot(slot)) return 0;
     const String file = ImageFileName(name, m_HDLevel);
-    gc_assign(m_Images[slot], nullptr);
+    DropImage(this, slot);
     const int fw = frameWidth * m_HDLevel;
     const int fh = frameHeight * m_HDLevel;
     gc_assign(m_Images[slot], vx_graphics_LoadImage2(file, fw, fh, frames, flags));
@@ -129,7 +208,7 @@ int c_MyApp::p_LoadImg(int slot, String name, int frameWidth, int frameHeight, i
 int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
     if (!IsImageSlot(slot)) return 0;
     const String file = ImageFileName(name, m_HDLevel);
-    gc_assign(m_Images[slot], nullptr);
+    DropImage(this, slot);
     const int cell = kFontCell * m_HDLevel;
     gc_assign(m_Images[slot], vx_graphics_LoadImage2(file, cell, cell, kFontGlyphs, kCentred));
     // Text is laid out in virtual px: the metrics stay the same at every art level.
@@ -144,7 +223,7 @@ int c_MyApp::p_LoadFont(int slot, String name, int advance, int lineHeight) {
 // are recorded as for a real one.
 int c_MyApp::p_ReserveImg(int slot, int width, int height) {
     if (!IsImageSlot(slot)) return 0;
-    gc_assign(m_Images[slot], nullptr);
+    DropImage(this, slot);
     SetImageInfo(this, slot, width, height, 1);
     m_ReserveSlot = slot;
     return 0;
@@ -170,82 +249,105 @@ int c_MyApp::p_Reload() {
     m_BackB = 0.0f;
     m_BackAlpha = 1.0f;
     ChooseArtLevel(this);
-    // The logo and the font first: the loading screen shows them from its first frame.
-    LoadArt(this, kImgMakerLogo);
-    p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
+    return p_RestartLoader();
+}
+
+int c_MyApp::p_RestartLoader() {
     m_LoadStep = 1;
+    m_SheetsAhead = 0;
     return 0;
 }
 
-// One step per update, at most two images and two sounds each, so the loading screen keeps moving.
-int c_MyApp::p_Loader() {
-    ChooseArtLevel(this);
-    switch (m_LoadStep) {
+namespace {
+
+// A load's first update: the old level's pictures go (the loading screen draws none of a wrong size
+// meanwhile, and two levels' sheets are never held at once) and the new level's are decoded ahead, so
+// nothing is decoded on this thread and no frame waits for a decode.
+void StartDecodingSheets(c_MyApp* app) {
+    for (int slot = 0; slot < kImageSlots; ++slot) DropImage(app, slot);
+    DecodeSheetsAhead(app);
+    app->m_SheetsAhead = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Loads what step m_LoadStep holds and moves on to the next one; after the last, m_LoadStep is 0.
+void RunStep(c_MyApp* app) {
+    for (int i = 0; i < 2; ++i) {
+        const int slot = SheetsOfStep(app->m_LoadStep)[i];
+        if (slot != kNoSheet) LoadSheet(app, slot);
+    }
+    switch (app->m_LoadStep) {
         case 1:
-            LoadArt(this, kImgIcons);
-            p_LoadSFX(kSfxJingle);
-            p_ReserveImg(kImgReserved, kReserveSize, kReserveSize);
+            app->p_LoadSFX(kSfxJingle);
+            app->p_ReserveImg(kImgReserved, kReserveSize, kReserveSize);
             break;
         case 2:
-            LoadArt(this, kImgButtons);
-            p_LoadSFX(kSfxSlot1);
+            app->p_LoadSFX(kSfxSlot1);
             break;
         case 3:
-            LoadArt(this, kImgDpad);
-            p_LoadSFX(kSfxConfirm);
+            app->p_LoadSFX(kSfxConfirm);
             break;
         case 4:
-            LoadArt(this, kImgMakerLogo);
             // Once per run: a resize reloads the art but does not replay the jingle.
-            if (m_LogoJinglePlayed == 0) {
-                p_PlaySFX(kSfxJingle, 1.0f, 1.0f);
-                m_LogoJinglePlayed = 1;
+            if (app->m_LogoJinglePlayed == 0) {
+                app->p_PlaySFX(kSfxJingle, 1.0f, 1.0f);
+                app->m_LogoJinglePlayed = 1;
             }
             break;
         case 5:
-            p_LoadFont(kImgFont, String(kFontFile), kFontAdvance, kFontLineHeight);
-            p_LoadSFX(kSfxMove);
+            app->p_LoadSFX(kSfxMove);
             break;
         case 6:
-            LoadArt(this, kImgMenu);
-            LoadArt(this, kImgLogo);
-            p_LoadSFX(kSfxSlot95);
+            app->p_LoadSFX(kSfxSlot95);
             break;
         case 7:
-            LoadArt(this, kImgBadges);
-            LoadArt(this, kImgParts);
-            break;
         case 8:
-            LoadArt(this, kImgCircle);
-            LoadArt(this, kImgLight);
-            break;
         case 9:
-            LoadArt(this, kImgGfx);
-            break;
         case 10:
-            LoadArt(this, kImgClouds);
-            break;
+            break;  // sheets only
         case 11:
-            p_LoadSFX(kSfxJump);
-            p_LoadSFX(kSfxGem);
+            app->p_LoadSFX(kSfxJump);
+            app->p_LoadSFX(kSfxGem);
             break;
         case 12:
-            p_LoadSFX(kSfxHit);
-            p_LoadSFX(kSfxFall);
+            app->p_LoadSFX(kSfxHit);
+            app->p_LoadSFX(kSfxFall);
             break;
         case 13:
-            p_LoadSFX(kSfxGemAppears);
-            p_LoadSFX(kSfxEnemyAppears);
+            app->p_LoadSFX(kSfxGemAppears);
+            app->p_LoadSFX(kSfxEnemyAppears);
             break;
         default:
             // Done: the screens run again from the next update. The game's tunes decode meanwhile, on
             // another thread, so the update that starts a game does not spend a frame and more on them.
-            m_LoadStep = 0;
-            p_PrefetchGameTunes();
-            p_WaitStart(1);
-            return 0;
+            app->m_LoadStep = 0;
+            app->p_PrefetchGameTunes();
+            return;
     }
-    m_LoadStep += 1;
+    app->m_LoadStep += 1;
+}
+
+}  // namespace
+
+// At most one step with sheets per rendered frame (two textures made at most: a machine that falls behind
+// runs several updates before it draws again, and their textures would all land in one frame), so the
+// loading screen keeps moving; the steps without any (a few small sounds each) run on into the next step
+// in the same update. A step whose sheets are still decoding waits for them, update after update, with the
+// loading screen drawn.
+// The update that starts the decoding runs the first step only, however fast the workers are; with
+// nothing else to wait for, the 14 steps take 11 updates.
+int c_MyApp::p_Loader() {
+    ChooseArtLevel(this);
+    const bool starting = m_SheetsAhead == 0;
+    if (starting) StartDecodingSheets(this);
+    while (m_LoadStep > 0 && m_LoaderMadeTextures == 0 && StepSheetsReady(this, m_LoadStep)) {
+        if (p_SheetFiles(m_LoadStep).Length() > 0) m_LoaderMadeTextures = 1;
+        RunStep(this);
+        if (starting) break;
+    }
     p_WaitStart(1);
     return 0;
 }

@@ -295,6 +295,17 @@ void gxtkGraphics::Flush() {
 
 // [SECTION] Surfaces and pixels
 
+namespace {
+
+// A decoded block the device can make a texture of; any other is freed here.
+bool Drawable(unsigned char* data, int w, int h, int depth) {
+    if (gxtkSurfaceFormat(depth) != 0 && w > 0 && h > 0) return true;
+    std::free(data);
+    return false;
+}
+
+}  // namespace
+
 gxtkSurface* gxtkGraphics::LoadSurface(String path) {
     gxtkSurface* surface = new gxtkSurface();
     if (!LoadSurface__UNSAFE__(surface, path)) return nullptr;
@@ -310,13 +321,20 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
     std::vector<unsigned char> file;
     unsigned char* data = VxGlfwGame::_glfwGame->LoadImageFile(path, &file, &w, &h, &depth);
     if (!data) return false;
-    if (gxtkSurfaceFormat(depth) == 0 || w <= 0 || h <= 0) {
-        std::free(data);
-        return false;
-    }
+    if (!Drawable(data, w, h, depth)) return false;
     surface->SetData(data, w, h, depth);
     surface->KeepFile(std::move(file));
     return true;
+}
+
+gxtkSurface* gxtkGraphics::SurfaceFromDecoded(unsigned char* premultiplied, std::vector<unsigned char>&& file,
+                                              int w, int h, int depth) {
+    if (!Drawable(premultiplied, w, h, depth)) return nullptr;
+    gxtkSurface* surface = new gxtkSurface();
+    surface->SetPremultipliedData(premultiplied, w, h, depth);
+    surface->KeepFile(std::move(file));
+    surface->Bind();
+    return surface;
 }
 
 gxtkSurface* gxtkGraphics::CreateSurface(int w, int h) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/gxtk_surface.h"
 #include "runtime/array.h"
@@ -42,6 +43,11 @@ class gxtkGraphics final : public Object {
     virtual gxtkSurface* CreateSurface(int width, int height);
     // Decodes the file into the surface through the host, without any GL call; false when it cannot.
     virtual bool LoadSurface__UNSAFE__(gxtkSurface* surface, String path);
+    // A surface over a block decoded elsewhere (a worker thread), premultiplied already, with the image
+    // file's bytes to keep in its place (empty when they are not worth keeping); its texture is made at
+    // once. Takes the block; null, with the block freed, for a depth the device cannot draw.
+    gxtkSurface* SurfaceFromDecoded(unsigned char* premultiplied, std::vector<unsigned char>&& file, int width,
+                                    int height, int depth);
     virtual int Cls(float r, float g, float b);
     virtual int SetAlpha(float alpha);
     virtual int SetColor(float r, float g, float b);

@@ -37,6 +37,10 @@ int NextPowerOfTwo(int n) {
 
 }  // namespace
 
+void gxtkPremultiply(unsigned char* data, int w, int h, int d) {
+    if (data) PremultiplyBlock(data, static_cast<std::size_t>(w) * static_cast<std::size_t>(h), d);
+}
+
 int gxtkSurfaceFormat(int depth) {
     return depth >= 1 && depth <= 4 ? kFormatByDepth[depth] : 0;
 }
@@ -78,6 +82,11 @@ void gxtkSurface::Release() {
 }
 
 void gxtkSurface::SetData(unsigned char* data, int w, int h, int d) {
+    gxtkPremultiply(data, w, h, d);
+    SetPremultipliedData(data, w, h, d);
+}
+
+void gxtkSurface::SetPremultipliedData(unsigned char* data, int w, int h, int d) {
     std::free(pixels);
     std::vector<unsigned char>().swap(file);
     pixels = data;
@@ -85,7 +94,6 @@ void gxtkSurface::SetData(unsigned char* data, int w, int h, int d) {
     height = h;
     depth = d;
     format = gxtkSurfaceFormat(d);
-    PremultiplyBlock(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h), d);
 }
 
 // A picture's file is usually a fraction of its pixels (a 1024 x 1024 sheet: 4 MiB of pixels, some 200 KiB
@@ -109,7 +117,7 @@ bool gxtkSurface::RestorePixels() {
         std::free(data);
         return false;
     }
-    PremultiplyBlock(data, static_cast<std::size_t>(w) * static_cast<std::size_t>(h), d);
+    gxtkPremultiply(data, w, h, d);
     pixels = data;
     return true;
 }

@@ -27,6 +27,8 @@ class gxtkSurface : public Object {
     // Takes ownership of a decoded block (rows top to bottom, `depth` bytes a pixel, red first; freed
     // with free()) and premultiplies it in place. `depth` must be 1 to 4.
     void SetData(unsigned char* data, int width, int height, int depth);
+    // SetData for a block that gxtkPremultiply has premultiplied already.
+    void SetPremultipliedData(unsigned char* data, int width, int height, int depth);
     // Keeps the bytes of the image file that SetData's block was decoded from, when they are fewer than the
     // block's: the pixel copy is then dropped once the texture holds it, and decoded again from these
     // bytes whenever a new window needs the texture or SetSubData writes into the copy.
@@ -55,5 +57,7 @@ class gxtkSurface : public Object {
     void UploadRect(int x, int y, int w, int h);
 };
 
+// Premultiplies a decoded block in place as SetData does; safe on any thread (a worker decoding ahead).
+void gxtkPremultiply(unsigned char* data, int width, int height, int depth);
 // The GL pixel format of a surface of `depth` bytes a pixel (1 to 4); 0 for any other depth.
 int gxtkSurfaceFormat(int depth);

@@ -130,8 +130,68 @@ class GlfwLoopPlatform : public VxLoopPlatform {
 
 // [SECTION] The window
 
+// What a window was created with; a window of the same buffers switches between full screen and a window
+// in place.
+struct VxWindowBuffers {
+    int red, green, blue, alpha, depth, stencil;
+    bool operator==(const VxWindowBuffers& o) const {
+        return red == o.red && green == o.green && blue == o.blue && alpha == o.alpha && depth == o.depth &&
+               stencil == o.stencil;
+    }
+};
+
+namespace {
+
+VxWindowBuffers g_buffers = {};
+
+// The size is in the desktop's scaled units: at 200 % display scaling (Xft.dpi 192 on X11) a 640 x 480 window
+// is 1280 x 960 pixels, and the game draws into the larger framebuffer as into any window. GLFW scales a new
+// window's size by the monitor's scale (GLFW_SCALE_TO_MONITOR); a window coming back from full screen in place
+// is scaled here in the same way.
+void ScaledWindowSize(int* width, int* height) {
+    float xScale = 1.0f, yScale = 1.0f;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &xScale, &yScale);
+    *width = static_cast<int>(static_cast<float>(*width) * xScale);
+    *height = static_cast<int>(static_cast<float>(*height) * yScale);
+}
+
+// Centred by the size the window really got, which display scaling makes larger than asked.
+void CentreWindow(GLFWwindow* window, const GLFWvidmode* desktop) {
+    if (!desktop) return;
+    int width = 0, height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    glfwSetWindowPos(window, (desktop->width - width) / 2, (desktop->height - height) / 2);
+}
+
+// The same window and OpenGL context, on the desktop's monitor or back in a window (centred by the size it
+// really got): no texture is lost, so nothing is decoded again.
+void SwitchInPlace(int width, int height, bool fullscreen, const GLFWvidmode* desktop) {
+    if (fullscreen) {
+        glfwSetWindowMonitor(g_window, glfwGetPrimaryMonitor(), 0, 0, width, height, kFullScreenRefreshRate);
+        return;
+    }
+    ScaledWindowSize(&width, &height);
+    const int x = desktop ? (desktop->width - width) / 2 : 0;
+    const int y = desktop ? (desktop->height - height) / 2 : 0;
+    glfwSetWindowMonitor(g_window, nullptr, x, y, width, height, GLFW_DONT_CARE);
+    CentreWindow(g_window, desktop);
+}
+
+}  // namespace
+
 void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
                                int depthBits, int stencilBits, bool fullscreen) {
+    const VxWindowBuffers buffers = {redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits};
+    if (g_window && buffers == g_buffers) {
+        SwitchInPlace(width, height, fullscreen, DesktopVideoMode());
+        return;
+    }
+    ReopenWindow(width, height, buffers, fullscreen);
+}
+
+// Other buffers need another window and context: held keys are released, the old window goes, and
+// glfwGraphicsSeq tells every surface that its texture went with it.
+void VxGlfwGame::ReopenWindow(int width, int height, const VxWindowBuffers& buffers, bool fullscreen) {
     ReleaseHeldKeys();
     const GLFWvidmode* desktop = DesktopVideoMode();
     if (g_window) {
@@ -142,28 +202,23 @@ void VxGlfwGame::SetGlfwWindow(int width, int height, int redBits, int greenBits
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_REFRESH_RATE, kFullScreenRefreshRate);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_RED_BITS, redBits);
-    glfwWindowHint(GLFW_GREEN_BITS, greenBits);
-    glfwWindowHint(GLFW_BLUE_BITS, blueBits);
-    glfwWindowHint(GLFW_ALPHA_BITS, alphaBits);
-    glfwWindowHint(GLFW_DEPTH_BITS, depthBits);
-    glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
+    glfwWindowHint(GLFW_RED_BITS, buffers.red);
+    glfwWindowHint(GLFW_GREEN_BITS, buffers.green);
+    glfwWindowHint(GLFW_BLUE_BITS, buffers.blue);
+    glfwWindowHint(GLFW_ALPHA_BITS, buffers.alpha);
+    glfwWindowHint(GLFW_DEPTH_BITS, buffers.depth);
+    glfwWindowHint(GLFW_STENCIL_BITS, buffers.stencil);
     // Shown only once it is in place, so it never appears where the system first put it.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    // The size is in the desktop's scaled units: at 200 % display scaling (Xft.dpi 192 on X11) a 640 x 480
-    // window is 1280 x 960 pixels, and the game draws into the larger framebuffer as into any window.
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     g_window = glfwCreateWindow(width, height, kWindowTitle, fullscreen ? glfwGetPrimaryMonitor() : nullptr,
                                 nullptr);
     ++glfwGraphicsSeq;
     if (!g_window) return;
+    g_buffers = buffers;
     SetWindowIcon(g_window, *this);
 
-    if (!fullscreen && desktop) {
-        // Centred by the size the window really got, which display scaling makes larger than asked.
-        glfwGetWindowSize(g_window, &width, &height);
-        glfwSetWindowPos(g_window, (desktop->width - width) / 2, (desktop->height - height) / 2);
-    }
+    if (!fullscreen) CentreWindow(g_window, desktop);
     glfwShowWindow(g_window);
     glfwMakeContextCurrent(g_window);
     glfwSwapInterval(_swapInterval);

@@ -1,14 +1,16 @@
 // host/image_data.cpp: the host's image decoder, DecodeImageFile, DecodeImageBytes and the host's image
-// services (LoadImageData, LoadImageFile, DecodeImageData), over a private copy of stb_image's PNG reader.
+// services (LoadImageData, LoadImageFile, DecodeImageData, and DecodeImageAt for worker threads), over a
+// private copy of stb_image's PNG reader (no shared state between decodes: its error text is per thread).
 // Opening the file (path mapping included) is files.cpp's; premultiplying and uploading the pixels is the
 // surface's. Decoded blocks are malloc'ed by stb_image, handed to the caller to free, and reported to the
-// collector.
+// collector (DecodeImageAt's by its caller, on the main thread).
 #include "host/image_data.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "host/platform.h"
 #include "host/vx_game.h"
 #include "runtime/gc.h"
 
@@ -123,6 +125,16 @@ long RemainingBytes(std::FILE* file) {
     return end - start;
 }
 
+// The file is always closed here.
+unsigned char* DecodeAndClose(std::FILE* file, std::vector<unsigned char>* bytes, int* width, int* height,
+                              int* depth) {
+    bytes->clear();
+    if (!file) return nullptr;
+    unsigned char* data = DecodeImageFileKeepingBytes(file, bytes, width, height, depth);
+    std::fclose(file);
+    return data;
+}
+
 }  // namespace
 
 unsigned char* DecodeImageFile(std::FILE* file, int* width, int* height, int* depth) {
@@ -175,13 +187,18 @@ unsigned char* VxGlfwGame::LoadImageData(String path, int* width, int* height, i
 
 unsigned char* VxGlfwGame::LoadImageFile(String path, std::vector<unsigned char>* file, int* width,
                                          int* height, int* depth) {
-    file->clear();
-    std::FILE* opened = OpenFile(path, "rb");
-    if (!opened) return nullptr;
-    unsigned char* data = DecodeImageFileKeepingBytes(opened, file, width, height, depth);
-    std::fclose(opened);
+    unsigned char* data = DecodeAndClose(OpenFile(path, "rb"), file, width, height, depth);
     if (data) gc_ext_malloced(*width * *height * *depth);
     return data;
+}
+
+unsigned char* VxGlfwGame::DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width,
+                                         int* height, int* depth) {
+    if (file.Length() == 0) {
+        bytes->clear();
+        return nullptr;
+    }
+    return DecodeAndClose(platform::OpenFile(file, "rb"), bytes, width, height, depth);
 }
 
 unsigned char* VxGlfwGame::DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,

@@ -74,13 +74,23 @@ double SleepOverrun() {
 }
 
 // Freed memory up to these sizes stays with the process: the heap top is only trimmed beyond 256 MiB, and
-// each growth takes 16 MiB more than asked.
+// each growth takes 16 MiB more than asked. The main thread keeps a heap of its own and every other thread
+// (the driver's, the sound device's, the decoding workers) shares one more: a heap for each, never trimmed
+// either, kept some 6 MiB of freed memory resident for the whole run.
 void TuneHeap() {
 #if defined(__GLIBC__)
     constexpr int kTrimThreshold = 256 * 1024 * 1024;
     constexpr int kTopPad = 16 * 1024 * 1024;
+    constexpr int kHeaps = 2;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_TOP_PAD, kTopPad);
+    mallopt(M_ARENA_MAX, kHeaps);
+#endif
+}
+
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

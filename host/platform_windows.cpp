@@ -138,4 +138,7 @@ double SleepOverrun() {
 // The system heap needs no tuning here.
 void TuneHeap() {}
 
+// The Windows heap gives freed blocks back as it goes.
+void ReleaseFreeMemory() {}
+
 }  // namespace platform

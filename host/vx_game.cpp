@@ -41,6 +41,11 @@ unsigned char* VxGame::LoadImageFile(String, std::vector<unsigned char>* file, i
     return nullptr;
 }
 
+unsigned char* VxGame::DecodeImageAt(String, std::vector<unsigned char>* bytes, int*, int*, int*) {
+    bytes->clear();
+    return nullptr;
+}
+
 unsigned char* VxGame::DecodeImageData(const std::vector<unsigned char>&, int*, int*, int*) {
     return nullptr;
 }

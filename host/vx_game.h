@@ -13,6 +13,7 @@
 #include "runtime/vx_string.h"
 
 class VxLoopPlatform;
+struct VxWindowBuffers;
 
 // Receiver of the host's lifecycle calls and input events (the framework's c_GameDelegate derives from it).
 // Event numbers: 1 key down, 2 key up, 3 typed character, 4 mouse down, 5 mouse up, 6 mouse move.
@@ -95,6 +96,11 @@ public:
     // pixels and decode it again later with DecodeImageData, without opening the file.
     virtual unsigned char* LoadImageFile(String path, std::vector<unsigned char>* file, int* width,
                                          int* height, int* depth);
+    // LoadImageFile for a file-system path (PathToFilePath's result), safe to call on any thread: it reads no
+    // host state and reports nothing to the collector (the caller does, with gc_ext_malloced, once the
+    // block is on the main thread). The worker must build `file` itself. Null on any failure.
+    virtual unsigned char* DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width,
+                                         int* height, int* depth);
     // Decodes an image file held in memory as LoadImageData decodes it from the disk; null on failure.
     virtual unsigned char* DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,
                                            int* depth);
@@ -146,6 +152,8 @@ public:
                                  int* depth) override;
     unsigned char* DecodeImageData(const std::vector<unsigned char>& file, int* width, int* height,
                                    int* depth) override;
+    unsigned char* DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width, int* height,
+                                 int* depth) override;
 
     // --- Clock, window size and joysticks over GLFW (host/glfw_game.cpp); the rate (host/main_loop.cpp) ---
     // A rate of 0 runs one update per rendered frame; any change restarts the schedule from the next frame.
@@ -158,8 +166,11 @@ public:
     int GetDeviceHeight() override;
 
     // --- Window and main loop (host/glfw_game.cpp, host/main_loop.cpp) ---
-    // (Re)opens the one window: held keys are released first, the old window and its OpenGL context are
-    // destroyed, and glfwGraphicsSeq is bumped. A normal window is centred and titled "Zarrowind".
+    // Opens the one window, or changes it. A window asked for with the buffers it already has goes to full
+    // screen or back in place (glfwSetWindowMonitor): the same window and OpenGL context, every texture kept.
+    // Other buffers re-open it: held keys are released first, the old window and its OpenGL context are
+    // destroyed, and glfwGraphicsSeq is bumped. A normal window is centred and titled "Zarrowind"; its size
+    // is in the desktop's scaled units either way.
     virtual void SetGlfwWindow(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
                                int depthBits, int stencilBits, bool fullscreen);
     // The desktop's size and colour depths; a new object on every call.
@@ -187,6 +198,7 @@ private:
     void RunFrame(VxLoopPlatform& platform);
     void WaitForUpdate(VxLoopPlatform& platform);
     void RunScheduledUpdates(VxLoopPlatform& platform);
+    void ReopenWindow(int width, int height, const VxWindowBuffers& buffers, bool fullscreen);
     void ReleaseHeldKeys();
 
 protected:

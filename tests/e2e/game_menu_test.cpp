@@ -13,6 +13,7 @@ namespace {
 
 using e2e::Game;
 using e2e::IsCreditsScreen;
+using e2e::IsGameScreen;
 using e2e::IsTitleMenu;
 using e2e::kGame;
 using e2e::WindowImage;
@@ -136,6 +137,55 @@ TEST_F(Game, F11AndTheOptionsRowSwitchToFullScreenAndBackWithTheMenuDrawnInBoth)
         return window && WindowSize(display, window) == std::make_pair(desktopW, desktopH);
     })) << "the Fullscreen row did not switch";
     EXPECT_TRUE(SeeFrame(window, IsOptionsBox, 10)) << "the options box stays open over the menu";
+}
+
+// A game in progress goes to full screen and back by F11, and again through the pause menu's options box,
+// and plays on: with the switch in place the window keeps its focus, the loader runs at the new art level
+// and the game carries on where it was (the harness tests check its state number by number).
+TEST_F(Game, F11AndTheOptionsRowDuringAGameSwitchBothWaysAndTheGameCarriesOn) {
+    e2e::AppProcess app(kGame, Options());
+    Window window = Start(app);
+    ASSERT_NE(window, 0u) << app.Output();
+    ASSERT_TRUE(WaitForTitleMenu(window));
+    const std::pair<int, int> desktop = {DisplayWidth(display, DefaultScreen(display)),
+                                         DisplayHeight(display, DefaultScreen(display))};
+    const std::pair<int, int> windowed = {640, 480};
+    const auto switchedTo = [&](std::pair<int, int> size) {
+        return e2e::AppProcess::WaitFor([&] {
+            window = app.FindWindow();
+            return window && WindowSize(display, window) == size;
+        });
+    };
+
+    Keys(window, {"space"});
+    ASSERT_TRUE(SeeFrame(window, IsGameScreen)) << "no game";
+    Keys(window, {"F11"});
+    ASSERT_TRUE(switchedTo(desktop)) << "F11 did not switch to full screen";
+    EXPECT_TRUE(SeeFrame(window, IsGameScreen)) << "the game goes on in full screen";
+    Keys(window, {"F11"});
+    ASSERT_TRUE(switchedTo(windowed)) << "F11 did not switch back";
+    EXPECT_TRUE(SeeFrame(window, IsGameScreen)) << "the game goes on in the window";
+
+    // Paused (a game left to itself ends within seconds), the pause menu's cog (below Resume) opens the
+    // options box; its third row switches.
+    Keys(window, {"Escape"});
+    ASSERT_TRUE(SeeFrame(window, e2e::IsPauseMenu)) << "no pause menu";
+    Keys(window, {"Down", "space"});
+    ASSERT_TRUE(SeeFrame(window, IsOpenOptionsBox)) << "the options box did not open";
+    Keys(window, {"Down", "Down", "Down", "space"});
+    ASSERT_TRUE(switchedTo(desktop)) << "the Fullscreen row did not switch";
+    EXPECT_TRUE(SeeFrame(window, IsOpenOptionsBox, 10)) << "the options box stays open in full screen";
+    Keys(window, {"space"});
+    ASSERT_TRUE(switchedTo(windowed)) << "the Windowed row did not switch back";
+    EXPECT_TRUE(SeeFrame(window, IsOpenOptionsBox, 10));
+
+    // Back: the box closes, then the pause menu lets the game go on.
+    Keys(window, {"Up", "Up", "Up", "space"});
+    ASSERT_TRUE(SeeFrame(window, [](const WindowImage& shot) { return !IsOptionsBox(shot); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the box withdraws, then keys count again
+    Keys(window, {"Escape"});
+    EXPECT_TRUE(SeeFrame(window, IsGameScreen)) << "the game did not carry on";
+    EXPECT_FALSE(app.HasEnded()) << app.Output();
 }
 
 }  // namespace

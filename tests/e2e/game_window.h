@@ -161,9 +161,9 @@ class Game : public ::testing::Test {
             GTEST_SKIP() << "no DISPLAY: these tests need an X server (tools/test.sh starts Xvfb)";
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "cannot open the X display";
-        // The game destroys its window and makes a new one when it switches to full screen and back: a
-        // query of a window found a moment earlier can fail, and Xlib's default handler would end the test
-        // process. A failed query returns 0 instead, and the tests look for the window again.
+        // The window is found anew after every switch (a window the game re-opens, or one a previous build
+        // destroyed): a query of a window found a moment earlier can fail, and Xlib's default handler
+        // would end the test process. A failed query returns 0 instead, and the tests look for it again.
         previousErrorHandler = XSetErrorHandler(IgnoreXError);
     }
     void TearDown() override {

@@ -2,8 +2,9 @@
 # tests/e2e/scaled_desktop_test.sh: the game on a desktop at 100 % and at 200 % display scaling. Each run
 # sets the X resource Xft.dpi (96, then 192), from which GLFW takes the desktop's scale, on a private Xvfb
 # started with -noreset (else it drops the resource when xrdb disconnects). The first window must be
-# 640 x 480 and then 1280 x 960 pixels, the title menu must fill it with its art, and F4 must end the run
-# with status 0.
+# 640 x 480 and then 1280 x 960 pixels, the title menu must fill it with its art, F11 twice must take it
+# to full screen and back to the same size, the menu filling it again, and F4 must end the run with
+# status 0.
 # Usage: scaled_desktop_test.sh GAME
 set -uo pipefail
 game=$1
@@ -70,6 +71,25 @@ for run in "96 640 480" "192 1280 960"; do
   done
   ((seen)) || fail "at $dpi dpi the title menu with its art never filled the ${width}x${height} window"
 
+  # Full screen and back by F11, in place: the window comes back at the same size in scaled units.
+  read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+  for want in "$screen_width $screen_height" "$width $height"; do
+    xdotool windowfocus --sync "$window" keydown F11 sleep 0.2 keyup F11
+    for _ in $(seq 100); do
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      [[ "$WIDTH $HEIGHT" == "$want" ]] && break
+      sleep 0.1
+    done
+    [[ "$WIDTH $HEIGHT" == "$want" ]] || fail "at $dpi dpi F11 left the window ${WIDTH}x${HEIGHT}, not ${want/ /x}"
+  done
+  seen=0
+  for ((end = SECONDS + kLoadSeconds; SECONDS < end; )); do
+    import -window "$window" "$shot" 2>/dev/null &&
+      is_scaled_title_menu $((width / 640)) "$width" "$height" && { seen=1; break; }
+    sleep 0.3
+  done
+  ((seen)) || fail "at $dpi dpi the title menu did not fill the ${width}x${height} window again after F11 twice"
+
   xdotool windowfocus --sync "$window" keydown F4 sleep 0.2 keyup F4
   for ((end = SECONDS + kEndSeconds; SECONDS < end; )); do
     kill -0 "$app_pid" 2>/dev/null || break
@@ -82,4 +102,4 @@ for run in "96 640 480" "192 1280 960"; do
   [[ $status -eq 0 ]] || fail "exit status $status at $dpi dpi, not 0"
 done
 echo "scaled_desktop_test: at 96 dpi a 640x480 window, at 192 dpi a 1280x960 one, each filled by the" \
-  "title menu with its art; F4 ended both with status 0"
+  "title menu with its art, also after F11 to full screen and back; F4 ended both with status 0"

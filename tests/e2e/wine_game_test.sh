@@ -3,8 +3,8 @@
 # whose Windows path is longer than 260 characters and run under Wine, at 192 DPI (200 % display scaling),
 # from another scratch folder: its window is 1280 x 960 pixels and after loading the title menu fills it
 # with its art; the options box's sound row, closed by Escape, is saved in the state file of the working
-# folder; a game started from the wheel pauses on Escape and resumes on a second Escape; F4 ends it with
-# status 0.
+# folder; a game started from the wheel pauses on Escape, goes to full screen and back by F11 and by the
+# options box's row while paused, and resumes on a second Escape; F4 ends it with status 0.
 # The zip also holds README.txt for Windows players: the version, Windows line ends, where the scores are kept.
 # Usage: wine_game_test.sh ZIP BUILT.exe VERSION   (BUILT.exe: the build's game, which the zip must not
 #        predate; with DISPLAY and the Wine environment of tools/windows/wine.sh)
@@ -187,6 +187,39 @@ see_screen is_game_screen "$kScreenSeconds" || fail "Right, Space did not start 
 sleep 0.7
 keys Escape
 see_screen is_pause_menu "$kScreenSeconds" || fail "Escape during the game showed no pause menu"
+
+# Full screen and back with the game paused (a game left to itself ends within seconds), by F11 and by the
+# pause menu's options box: the window stays the same one (switched in place), and the game goes on after.
+read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+# Waits until the window is $1 x $2 pixels.
+window_is() {
+  for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
+    [[ $WIDTH == "$1" && $HEIGHT == "$2" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+keys F11
+window_is "$screen_width" "$screen_height" || fail "F11: the window is ${WIDTH}x${HEIGHT}, not the screen's ${screen_width}x${screen_height}"
+see_screen is_pause_menu "$kLoadSeconds" || fail "the paused game did not come back in full screen"
+keys F11
+window_is 1280 960 || fail "the second F11: the window is ${WIDTH}x${HEIGHT}, not 1280x960"
+see_screen is_pause_menu "$kLoadSeconds" || fail "the paused game did not come back in the window"
+sleep 0.5
+keys Down space  # the cog below Resume
+see_screen is_options_box "$kScreenSeconds" || fail "the pause menu's cog did not open the options box"
+sleep 0.2
+keys Up Up Up Down Down Down space  # row 3, "Fullscreen" (the box keeps its row: Sound, from above)
+window_is "$screen_width" "$screen_height" || fail "the Fullscreen row: the window is ${WIDTH}x${HEIGHT}"
+see_screen is_options_box "$kLoadSeconds" || fail "the options box did not stay open in full screen"
+keys space  # the row now reads "Windowed"
+window_is 1280 960 || fail "the Windowed row: the window is ${WIDTH}x${HEIGHT}, not 1280x960"
+see_screen is_options_box "$kLoadSeconds" || fail "the options box did not stay open back in the window"
+keys Up Up Up space  # "<[BACK]"
+see_screen is_pause_menu "$kScreenSeconds" || fail "the options box did not close onto the pause menu"
+sleep 1  # the box withdraws, then keys count again
+
 sleep 0.5
 keys Escape
 see_screen is_playing "$kScreenSeconds" || fail "a second Escape did not resume the game"

@@ -1,18 +1,25 @@
 // tests/framework/graphics_test.cpp: the drawing module over a real device and the recording GL table:
 // frame layouts and flags of images loaded from test-written files, handles, rotation and scale about the
 // handle, matrix order, the matrix stack, the lazy hand-over of the matrix, the reset at the start of a
-// pass, the default font, and the misuse that ends the program with a runtime error.
+// pass, the default font, pictures decoded ahead on worker threads, and the misuse that ends the program
+// with a runtime error.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "framework/app.h"
 #include "framework/graphics.h"
+#include "framework/image_prefetch.h"
+#include "runtime/gc.h"
 #include "tests/exit_status.h"
 #include "tests/gfx/gl_recorder.h"
 #include "tests/gfx/image_files.h"
@@ -23,7 +30,8 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 const String kDataPrefix("korvex://data/");
 
-// A 640 x 480 window whose data folder is the tests' own file folder.
+// A 640 x 480 window whose data folder is the tests' own file folder. Its workers' decoding waits while
+// `holdDecodes` is set: a slow disk.
 class FrameworkHost : public VxGlfwGame {
   public:
     int GetDeviceWidth() override { return kW; }
@@ -32,6 +40,12 @@ class FrameworkHost : public VxGlfwGame {
         if (path.Find(kDataPrefix) != 0) return path;
         return String(TestPath(path.Slice(kDataPrefix.Length()).ToUtf8()).c_str());
     }
+    unsigned char* DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width, int* height,
+                                 int* depth) override {
+        while (holdDecodes) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return VxGlfwGame::DecodeImageAt(file, bytes, width, height, depth);
+    }
+    std::atomic<bool> holdDecodes{false};
 };
 
 struct Box {
@@ -59,7 +73,11 @@ class DrawingTest : public ::testing::Test {
         vx_graphics_BeginRender();
         gl.Clear();
     }
-    void TearDown() override { glfwGraphicsSeq = 0; }
+    void TearDown() override {
+        host.holdDecodes = false;
+        DropImagePrefetches();
+        glfwGraphicsSeq = 0;
+    }
 
     // An image file of w x h grey pixels, loaded with LoadImage (frames > 0) or LoadImage2 (fw, fh given).
     static c_Image* Load(int w, int h, int frames, int flags, int fw = 0, int fh = 0) {
@@ -146,6 +164,102 @@ TEST_F(DrawingTest, FramesAreLaidOutAcrossTheSurfaceAndTrimmedByTheFlags) {
 TEST_F(DrawingTest, MissingImageFileGivesNull) {
     EXPECT_EQ(vx_graphics_LoadImage(String(TestPath("none.png").c_str()), 1, 0), nullptr);
     EXPECT_EQ(vx_graphics_LoadImage2(String(TestPath("none.png").c_str()), 8, 8, 1, 0), nullptr);
+}
+
+// What loading a picture leaves: its size, the texture's bytes, the file kept and the bytes reported to the
+// collector; all zero for a picture that did not load.
+struct Loaded {
+    int width = 0, height = 0, depth = 0;
+    std::vector<unsigned char> uploaded;
+    std::vector<unsigned char> file;
+    std::int64_t reported = 0;
+    bool operator==(const Loaded& o) const {
+        return width == o.width && height == o.height && depth == o.depth && uploaded == o.uploaded &&
+               file == o.file && reported == o.reported;
+    }
+};
+
+Loaded LoadOnce(GlRecorder& gl, const std::string& path) {
+    gl.Clear();
+    const std::int64_t before = gc_ext_new_bytes.load();
+    Loaded out;
+    c_Image* image = vx_graphics_LoadImage(String(path.c_str()), 1, 0);
+    out.reported = gc_ext_new_bytes.load() - before;
+    if (!image) {
+        EXPECT_TRUE(gl.calls.empty()) << path << ": no GL call for a picture that did not load";
+        return out;
+    }
+    gxtkSurface* s = image->m_Surface;
+    out.width = s->Width();
+    out.height = s->Height();
+    out.depth = s->depth;
+    out.file = s->file;
+    const auto uploads = gl.Named("TexSubImage2D");
+    if (!uploads.empty()) out.uploaded = uploads[0].pixels;
+    return out;
+}
+
+// Decoded on the workers or at the load, a picture gives the same texture, kept file and reported bytes;
+// a file that does not decode gives null either way. The workers read the disk: a file deleted after its
+// decoding still loads.
+TEST_F(DrawingTest, PicturesDecodedAheadLoadAsTheOnesDecodedAtTheirLoad) {
+    std::vector<unsigned char> flat;
+    for (int i = 0; i < 64 * 64; ++i) flat.insert(flat.end(), {200, 100, 50, 128});
+    const std::string whole = WritePng("ahead_grey.png", 8, 8, 3, std::vector<unsigned char>(192, 90));
+    const std::vector<unsigned char> png = ReadBytes(whole);
+    const std::vector<std::string> paths = {
+        WritePng("ahead_rgba.png", 2, 1, 4, {200, 100, 50, 128, 1, 2, 3, 255}),
+        WritePng("ahead_flat.png", 64, 64, 4, flat),  // kept as its file
+        whole,
+        WritePng("ahead_grey_alpha.png", 2, 2, 2, {10, 255, 20, 0, 30, 128, 40, 64}),
+        TestPath("ahead_missing.png"),
+        WriteBytes("ahead_truncated.png", std::vector<unsigned char>(png.begin(), png.begin() + png.size() / 2)),
+        WriteBytes("ahead_garbage.png", std::vector<unsigned char>(300, 0xA7)),
+        WriteBytes("ahead_signature_only.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}),
+    };
+    std::vector<Loaded> atLoad;
+    for (const std::string& path : paths) atLoad.push_back(LoadOnce(gl, path));
+    ASSERT_EQ(atLoad[0].uploaded, (std::vector<unsigned char>{100, 50, 25, 128, 1, 2, 3, 255}));
+    ASSERT_FALSE(atLoad[1].file.empty());
+
+    Array<String> list(static_cast<int>(paths.size()));
+    for (std::size_t i = 0; i < paths.size(); ++i) list[static_cast<int>(i)] = String(paths[i].c_str());
+    vx_graphics_PrefetchImages(list);
+    vx_graphics_WaitForImages();
+    ASSERT_EQ(std::remove(paths[2].c_str()), 0);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_TRUE(vx_graphics_ImageReady(String(paths[i].c_str()))) << paths[i];
+        EXPECT_TRUE(LoadOnce(gl, paths[i]) == atLoad[i]) << paths[i];
+    }
+    // Used up: loading it again reads the disk, where it is gone now.
+    EXPECT_EQ(vx_graphics_LoadImage(String(paths[2].c_str()), 1, 0), nullptr);
+}
+
+// A prefetched file is not ready until a worker has decoded it; any other file is. A later call replaces
+// the files of an earlier one not loaded yet: they load from the disk again.
+TEST_F(DrawingTest, APrefetchedFileIsReadyOnceDecodedAndALaterCallReplacesAnEarlierOne) {
+    const std::string first = WritePng("ready_first.png", 4, 4, 1, std::vector<unsigned char>(16, 9));
+    const std::string second = WritePng("ready_second.png", 4, 4, 1, std::vector<unsigned char>(16, 7));
+    host.holdDecodes = true;
+    Array<String> list(1);
+    list[0] = String(first.c_str());
+    vx_graphics_PrefetchImages(list);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(vx_graphics_ImageReady(String(first.c_str())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(vx_graphics_ImageReady(String(second.c_str())));
+    host.holdDecodes = false;
+    vx_graphics_WaitForImages();
+    EXPECT_TRUE(vx_graphics_ImageReady(String(first.c_str())));
+
+    list[0] = String(second.c_str());
+    vx_graphics_PrefetchImages(list);
+    vx_graphics_WaitForImages();
+    ASSERT_EQ(std::remove(first.c_str()), 0);
+    ASSERT_EQ(std::remove(second.c_str()), 0);
+    EXPECT_EQ(vx_graphics_LoadImage(String(first.c_str()), 1, 0), nullptr) << "replaced: read from the disk";
+    EXPECT_NE(vx_graphics_LoadImage(String(second.c_str()), 1, 0), nullptr) << "decoded ahead";
 }
 
 TEST_F(DrawingTest, CentredHandlePlacesTheFrameCentreOnThePosition) {

@@ -2,10 +2,14 @@
 // vxInit, roots, vxMain, StartGame), with the GL calls recorded and OpenAL Soft's null backend.
 #include "tests/game/game_harness.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include "framework/audio.h"
+#include "framework/graphics.h"
+#include "framework/image_prefetch.h"
 #include "framework/input.h"
 #include "host/path_bytes.h"
 #include "runtime/gc.h"
@@ -32,6 +36,12 @@ VxGlfwVideoMode* HarnessHost::GetGlfwDesktopMode() {
     return mode;
 }
 
+unsigned char* HarnessHost::DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width,
+                                          int* height, int* depth) {
+    while (holdDecodes) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return VxGlfwGame::DecodeImageAt(file, bytes, width, height, depth);
+}
+
 String HarnessHost::PathToFilePath(String path) {
     static const String kDataScheme("korvex://data/");
     opened.push_back(path.ToUtf8());
@@ -56,6 +66,8 @@ GameHarness::GameHarness(int w, int h, const std::string& savedState) {
 }
 
 GameHarness::~GameHarness() {
+    host.holdDecodes = false;
+    DropImagePrefetches();
     ForgetMusic();
 }
 
@@ -63,6 +75,7 @@ void GameHarness::Update(int count) {
     for (int i = 0; i < count; ++i) {
         // Modulo 2^32, as the host's clock runs: a test may start it just before its wrap.
         host.now = static_cast<int>(static_cast<std::uint32_t>(host.now) + static_cast<std::uint32_t>(stepMs));
+        if (!decodesRace) vx_graphics_WaitForImages();
         host.UpdateGame();
     }
 }
@@ -80,7 +93,7 @@ void GameHarness::Frames(int count) {
 }
 
 void GameHarness::FinishLoading() {
-    for (int i = 0; i < 20 && app->m_LoadStep > 0; ++i) Update();
+    for (int i = 0; i < 20 && app->m_LoadStep > 0; ++i) Frames(1);
 }
 
 void GameHarness::ForgetMusic() {

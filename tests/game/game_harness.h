@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class HarnessHost : public VxGlfwGame {
         ++windowsOpened;
     }
     VxGlfwVideoMode* GetGlfwDesktopMode() override;
+    // The pictures decoded ahead, held back while `holdDecodes` is set: a slow disk, as a worker meets it.
+    unsigned char* DecodeImageAt(String file, std::vector<unsigned char>* bytes, int* width, int* height,
+                                 int* depth) override;
     // Records the framework path of every file the game opens; with `dataFolder` set, the data files
     // come from that folder instead of the one beside the test program.
     String PathToFilePath(String path) override;
@@ -67,6 +71,7 @@ class HarnessHost : public VxGlfwGame {
     int windowsOpened = 0;
     int desktopWidth = 1920;
     int desktopHeight = 1080;
+    std::atomic<bool> holdDecodes{false};
     std::array<FakePad, 4> pads{};
     std::vector<std::string> opened;
     std::string dataFolder;
@@ -77,17 +82,19 @@ class GameHarness {
     // Starts the game in a window of w x h with `savedState` in the state file. The first render follows
     // at once, so the screen mapping is set before the first update.
     explicit GameHarness(int w = 640, int h = 480, const std::string& savedState = "");
-    // Waits for the tunes still decoding ahead: their workers call this harness's host.
+    // Waits for the tunes and pictures still decoding ahead: their workers call this harness's host.
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
     // One update through the host (the clock moves on by `stepMs` first), optionally followed by a render.
+    // Unless `decodesRace` is set, the pictures decoding ahead are waited for first, so the loader's steps
+    // never wait for a worker and every test runs the same updates.
     void Update(int count = 1);
     void Render();
     // Updates, each followed by a render, as the host's loop would run them at 60 per second.
     void Frames(int count);
-    // Runs updates until the loader has finished (at most 20).
+    // Runs frames until the loader has finished (at most 20): it makes the textures of one step a frame.
     void FinishLoading();
     // The sound module's music as a run starts it: no tune kept or decoding ahead (the device stays).
     void ForgetMusic();
@@ -114,4 +121,5 @@ class GameHarness {
     GlRecorder gl;
     c_MyApp* app = nullptr;
     int stepMs = 16;
+    bool decodesRace = false;
 };

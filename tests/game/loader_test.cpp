@@ -1,15 +1,18 @@
 // tests/game/loader_test.cpp: the loader: the art level and file names chosen from the window size (also
-// after a resize), the font's metrics at every level, the 14 steps finishing with every file missing and
+// after a resize), the font's metrics at every level, the 14 steps in 11 updates with every file missing and
 // the game running on without pictures or sounds, the sound file names, the logo jingle played once per
-// run, and the loading screen's rings, logo and text.
+// run, the loading screen's rings, logo and text, and the sheets decoded ahead: none before the first
+// frame, each once, a step waiting for its sheets, the old level's dropped at a level change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/audio.h"
+#include "framework/graphics.h"
 #include "tests/game/game_harness.h"
 #include "tests/temp_folder.h"
 
@@ -74,7 +77,10 @@ TEST(Loader, ArtLevelFollowsTheWindowAndTheFontKeepsItsMetrics) {
     }
 }
 
-TEST(Loader, FinishesIn14UpdatesWithEveryFileMissingAndTheGameRunsOn) {
+// One step with sheets per update; the steps without (11 to 14) run on into the next in the same one. The
+// update that starts the decoding runs the first step alone, however fast the workers are (here they find
+// no file at all).
+TEST(Loader, Finishes14StepsIn11UpdatesWithEveryFileMissingAndTheGameRunsOn) {
     GameHarness game;
     c_MyApp* app = game.app;
     const std::string empty = zwtest::ScratchPath("loader", "empty_data");
@@ -82,14 +88,12 @@ TEST(Loader, FinishesIn14UpdatesWithEveryFileMissingAndTheGameRunsOn) {
     game.host.dataFolder = empty;
     app->p_Reload();
 
-    int updates = 0;
-    while (app->m_LoadStep > 0 && updates < 20) {
-        const int step = app->m_LoadStep;
+    std::vector<int> steps;
+    while (app->m_LoadStep > 0 && steps.size() < 20) {
         game.Frames(1);
-        ++updates;
-        EXPECT_EQ(app->m_LoadStep, step < 14 ? step + 1 : 0);
+        steps.push_back(app->m_LoadStep);
     }
-    EXPECT_EQ(updates, 14);
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}));
     for (int slot = 0; slot < kImageSlots; ++slot)
         EXPECT_EQ(app->m_Images[slot], nullptr) << "image " << slot;
     for (int slot = 0; slot < kSoundSlots; ++slot)
@@ -153,9 +157,9 @@ int ChannelsPlayingJingle(c_MyApp* app) {
 TEST(Loader, LogoJinglePlaysOncePerRunNotAgainAfterAResize) {
     GameHarness game;
     c_MyApp* app = game.app;
-    game.Update(3);
+    game.Frames(3);
     EXPECT_EQ(ChannelsPlayingJingle(app), 0) << "the jingle belongs to step 4";
-    game.Update();
+    game.Frames(1);
     EXPECT_EQ(ChannelsPlayingJingle(app), 1);
     game.FinishLoading();
     for (int channel = 0; channel < gxtkAudio::kSoundChannels; ++channel) vx_audio_StopChannel(channel);
@@ -212,6 +216,91 @@ TEST(Loader, LoadingScreenShowsThreeRingsTheLogoAndCentredText) {
         EXPECT_EQ(glyph.f[2], 448.0f) << "centred vertically on 32 px above the bottom";
         EXPECT_EQ(glyph.f[4], 1.0f);
     }
+}
+
+int TimesOpened(const GameHarness& game, const std::string& file) {
+    const auto& opened = game.host.opened;
+    return static_cast<int>(std::count(opened.begin(), opened.end(), "korvex://data/" + file));
+}
+
+// The first frame is drawn before any picture is decoded; then each sheet of the level is read once, by
+// the workers (a load on this thread would read it a second time).
+TEST(Loader, NothingIsDecodedBeforeTheFirstFrameAndEachSheetOnce) {
+    GameHarness game;  // started and its first frame rendered
+    // The framework's own small font (960 x 14), set up by every render pass of any program, is the one
+    // picture read.
+    for (const std::string& file : game.host.opened) {
+        if (file != "korvex://data/tesk_font.png") {
+            EXPECT_EQ(file.find(".png"), std::string::npos) << file << " read before the first frame";
+        }
+    }
+    for (int slot = 0; slot < kImageSlots; ++slot) EXPECT_EQ(game.app->m_Images[slot], nullptr) << slot;
+    game.FinishLoading();
+    ASSERT_EQ(game.app->m_LoadStep, 0);
+    for (const char* file : {"common/MakerLogo-hd.png", "fonts/shadow_font-hd.png", "menu-hd.png",
+                             "BadgesA-hd.png", "clouds-hd.png"}) {
+        EXPECT_EQ(TimesOpened(game, file), 1) << file;
+    }
+    EXPECT_NE(game.app->m_Images[kImgClouds], nullptr);
+}
+
+// A slow disk: the step that needs the logo and the font stays where it is, update after update, while the
+// loading screen goes on turning; once they are decoded it loads them and moves on.
+TEST(Loader, AStepWaitsForItsSheetsWhileTheLoadingScreenTurns) {
+    GameHarness game;
+    c_MyApp* app = game.app;
+    game.decodesRace = true;
+    game.host.holdDecodes = true;
+    game.Frames(1);
+    ASSERT_EQ(app->m_LoadStep, 2) << "the first step only starts the decoding";
+    for (int i = 0; i < 10; ++i) {
+        const int angle = app->m_LoaderAngle;
+        game.Frames(1);
+        EXPECT_EQ(app->m_LoadStep, 2);
+        EXPECT_EQ(app->m_LoaderAngle, angle + 3);
+        const auto entries = game.Entries();
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const DrawEntry& e) { return e.kind() == kKindOval; }),
+                  33);
+    }
+    EXPECT_EQ(app->m_Images[kImgMakerLogo], nullptr);
+    game.host.holdDecodes = false;
+    vx_graphics_WaitForImages();
+    game.Frames(1);
+    EXPECT_EQ(app->m_LoadStep, 3);
+    EXPECT_NE(app->m_Images[kImgMakerLogo], nullptr);
+    EXPECT_NE(app->m_Images[kImgFont], nullptr);
+}
+
+// A machine that falls behind runs up to four updates before it draws again: only the first step with
+// sheets makes textures before the next frame, the others wait for it.
+TEST(Loader, UpdatesBetweenTwoFramesMakeTheTexturesOfOneStepOnly) {
+    GameHarness game;
+    game.Frames(1);
+    ASSERT_EQ(game.app->m_LoadStep, 2);
+    game.Update(4);
+    EXPECT_EQ(game.app->m_LoadStep, 3) << "step 2 made the logo's and the font's textures";
+    game.Render();
+    game.Update(4);
+    EXPECT_EQ(game.app->m_LoadStep, 4);
+}
+
+// Full screen on a 1920 x 1080 desktop: the first update of the new load deletes every texture of the old
+// level, so two levels' sheets are never held together and the loading screen draws none at a wrong size.
+TEST(Loader, ALevelChangeDropsTheOldLevelsPicturesAtOnce) {
+    GameHarness game;
+    game.FinishLoading();
+    int loaded = 0;
+    for (int slot = 0; slot < kImageSlots; ++slot) loaded += game.app->m_Images[slot] != nullptr;
+    ASSERT_EQ(loaded, 13);
+    game.Resize(1920, 1080);
+    game.Render();
+    game.gl.Clear();
+    game.decodesRace = true;
+    game.host.holdDecodes = true;
+    game.Update();
+    EXPECT_EQ(game.gl.Named("DeleteTextures").size(), 13u);
+    for (int slot = 0; slot < kImageSlots; ++slot) EXPECT_EQ(game.app->m_Images[slot], nullptr) << slot;
+    EXPECT_EQ(game.app->m_HDLevel, 4);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@ namespace {
 
 constexpr float kTolerance = 1e-3f;
 
-// A started game (font in slot 90: advance 7, line height 10) with an empty list and the default state.
+// A started game whose loader has loaded its font (its second step: slot 90, advance 7, line height 10),
+// with an empty list and the default state.
 class Text : public ::testing::Test {
   protected:
     void SetUp() override {
         app = game.app;
+        game.Update(2);
         app->p_CLS2D(kNoValue, 0, 0, 0);
     }
     std::vector<DrawEntry> Glyphs() const { return game.Images(app->m_FontSlot); }

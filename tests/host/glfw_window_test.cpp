@@ -1,7 +1,7 @@
-// tests/host/glfw_window_test.cpp: the real window on the X display: opening and re-opening (a new context
-// each time, counted by glfwGraphicsSeq), centring, full screen at the desktop's mode, the close button
-// turned into the close key with the window left open, held keys released across a re-open, and the icon
-// every window carries.
+// tests/host/glfw_window_test.cpp: the real window on the X display: opening, full screen at the desktop's
+// mode and back in place (the same context), re-opening for other buffers (a new context, counted by
+// glfwGraphicsSeq), centring, the close button turned into the close key with the window left open, held
+// keys released once across a window change, and the icon every window carries.
 // Needs DISPLAY (the test command starts Xvfb, without a window manager).
 #include <gtest/gtest.h>
 
@@ -108,7 +108,9 @@ class GlfwWindow : public ::testing::Test {
     VxGlfwGame* host = nullptr;
 };
 
-TEST_F(GlfwWindow, OpensCentredAndReopensWithANewContextEachTime) {
+// Full screen and back keep the window and its context (glfwGraphicsSeq unchanged: every texture lives
+// on); the window comes back at its size, centred.
+TEST_F(GlfwWindow, OpensCentredAndSwitchesToFullScreenAndBackInPlace) {
     EXPECT_LT(host->Millisecs(), 5000) << "the clock starts with GLFW";
     VxGlfwVideoMode* desktop = host->GetGlfwDesktopMode();
     ASSERT_GT(desktop->width, 640);
@@ -116,28 +118,46 @@ TEST_F(GlfwWindow, OpensCentredAndReopensWithANewContextEachTime) {
     EXPECT_EQ(desktop->greenBits, 8);
     EXPECT_EQ(desktop->blueBits, 8);
 
-    const int seq = glfwGraphicsSeq;
     OpenWindow();
-    EXPECT_EQ(glfwGraphicsSeq, seq + 1);
     ASSERT_NE(HostWindow(), nullptr);
+    GLFWwindow* window = HostWindow();
+    const int seq = glfwGraphicsSeq;
+    for (int round = 0; round < 2; ++round) {
+        host->SetGlfwWindow(desktop->width, desktop->height, desktop->redBits, desktop->greenBits,
+                            desktop->blueBits, 0, 0, 0, true);
+        EXPECT_EQ(HostWindow(), window);
+        EXPECT_EQ(glfwGetWindowMonitor(window), glfwGetPrimaryMonitor()) << "full screen";
+        EXPECT_EQ(host->GetDeviceWidth(), desktop->width);
+        EXPECT_EQ(host->GetDeviceHeight(), desktop->height);
+
+        OpenWindow();
+        EXPECT_EQ(HostWindow(), window);
+        EXPECT_EQ(glfwGetWindowMonitor(window), nullptr);
+        EXPECT_EQ(host->GetDeviceWidth(), 640);
+        EXPECT_EQ(host->GetDeviceHeight(), 480);
+        int x = 0, y = 0;
+        glfwGetWindowPos(window, &x, &y);
+        EXPECT_EQ(x, (desktop->width - 640) / 2);
+        EXPECT_EQ(y, (desktop->height - 480) / 2);
+    }
+    EXPECT_EQ(glfwGraphicsSeq, seq) << "no new context";
+}
+
+// A window asked for with other buffers (here a depth buffer) is a new window with a new context, centred
+// like the first.
+TEST_F(GlfwWindow, OtherBuffersReopenTheWindowWithANewContext) {
+    OpenWindow();
+    VxGlfwVideoMode* desktop = host->GetGlfwDesktopMode();
+    const int seq = glfwGraphicsSeq;
+    host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 24, 0, false);
+    EXPECT_EQ(glfwGraphicsSeq, seq + 1);
+    OpenWindow();
+    EXPECT_EQ(glfwGraphicsSeq, seq + 2);
     EXPECT_EQ(host->GetDeviceWidth(), 640);
-    EXPECT_EQ(host->GetDeviceHeight(), 480);
     int x = 0, y = 0;
     glfwGetWindowPos(HostWindow(), &x, &y);
     EXPECT_EQ(x, (desktop->width - 640) / 2);
     EXPECT_EQ(y, (desktop->height - 480) / 2);
-
-    host->SetGlfwWindow(desktop->width, desktop->height, desktop->redBits, desktop->greenBits,
-                        desktop->blueBits, 0, 0, 0, true);
-    EXPECT_EQ(glfwGraphicsSeq, seq + 2);
-    EXPECT_EQ(glfwGetWindowMonitor(HostWindow()), glfwGetPrimaryMonitor()) << "full screen";
-    EXPECT_EQ(host->GetDeviceWidth(), desktop->width);
-    EXPECT_EQ(host->GetDeviceHeight(), desktop->height);
-
-    OpenWindow();
-    EXPECT_EQ(glfwGraphicsSeq, seq + 3);
-    EXPECT_EQ(glfwGetWindowMonitor(HostWindow()), nullptr);
-    EXPECT_EQ(host->GetDeviceWidth(), 640);
 }
 
 // The X server holds the data folder's pictures at every size, pixel for pixel, on the window and again on
@@ -157,7 +177,11 @@ TEST_F(GlfwWindow, EveryWindowCarriesTheIconFromTheDataFolder) {
     EXPECT_EQ(IconProperty(), want) << "the window";
     VxGlfwVideoMode* desktop = host->GetGlfwDesktopMode();
     host->SetGlfwWindow(desktop->width, desktop->height, 8, 8, 8, 0, 0, 0, true);
-    EXPECT_EQ(IconProperty(), want) << "the full-screen window";
+    EXPECT_EQ(IconProperty(), want) << "full screen";
+    host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 24, 0, false);
+    EXPECT_EQ(IconProperty(), want) << "a window opened anew";
+    host->SetGlfwWindow(desktop->width, desktop->height, 8, 8, 8, 0, 0, 0, true);
+    EXPECT_EQ(IconProperty(), want) << "a full-screen window opened anew";
 }
 
 TEST_F(GlfwWindow, CloseButtonSendsTheCloseKeyOnceStartedAndNeverClosesTheWindow) {
@@ -179,17 +203,32 @@ TEST_F(GlfwWindow, CloseButtonSendsTheCloseKeyOnceStartedAndNeverClosesTheWindow
     EXPECT_EQ(host->GetDeviceWidth(), 640) << "the window is still open";
 }
 
-TEST_F(GlfwWindow, KeyHeldAcrossAReopenIsReleased) {
-    OpenWindow();
-    host->StartGame();
-    Xdotool("windowfocus --sync " + std::to_string(X11Window()));
-    Xdotool("keydown a");
-    const bool pressed = PollUntilLogged("key 1 65");
-    g_events.clear();
-    if (pressed) OpenWindow();
-    Xdotool("keyup a");
-    ASSERT_TRUE(pressed) << "the key press never reached the window";
-    EXPECT_EQ(g_events, std::vector<std::string>{"key 2 65"});
+// A re-opened window never reports the release of a key held across it, so the host releases it; a window
+// switched in place reports the release itself. Either way it arrives once.
+TEST_F(GlfwWindow, KeyHeldAcrossAWindowChangeIsReleasedOnce) {
+    struct Case {
+        const char* name;
+        int depthBits;  // other buffers re-open the window
+        bool fullscreen;
+    };
+    for (const Case& c : {Case{"re-open", 24, false}, Case{"full screen in place", 0, true}}) {
+        OpenWindow();
+        host->StartGame();
+        Xdotool("windowfocus --sync " + std::to_string(X11Window()));
+        Xdotool("keydown a");
+        const bool pressed = PollUntilLogged("key 1 65");
+        g_events.clear();
+        if (pressed) host->SetGlfwWindow(640, 480, 8, 8, 8, 0, c.depthBits, 0, c.fullscreen);
+        Xdotool("windowfocus --sync " + std::to_string(X11Window()));
+        Xdotool("keyup a");
+        ASSERT_TRUE(pressed) << c.name << ": the key press never reached the window";
+        PollUntilLogged("key 2 65");
+        for (int i = 0; i < 10; ++i) {
+            glfwPollEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(g_events, std::vector<std::string>{"key 2 65"}) << c.name;
+    }
 }
 
 }  // namespace
