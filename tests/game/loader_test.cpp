@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,9 +229,12 @@ int TimesOpened(const GameHarness& game, const std::string& file) {
 TEST(Loader, NothingIsDecodedBeforeTheFirstFrameAndEachSheetOnce) {
     GameHarness game;  // started and its first frame rendered
     // The framework's own small font (960 x 14), set up by every render pass of any program, is the one
-    // picture read.
+    // picture read. The start-up opens the level-1 font and closes it unread, to see that the data folder
+    // is there.
+    const std::set<std::string> beforeFirstFrame = {"korvex://data/tesk_font.png",
+                                                    "korvex://data/fonts/shadow_font.png"};
     for (const std::string& file : game.host.opened) {
-        if (file != "korvex://data/tesk_font.png") {
+        if (beforeFirstFrame.count(file) == 0) {
             EXPECT_EQ(file.find(".png"), std::string::npos) << file << " read before the first frame";
         }
     }
