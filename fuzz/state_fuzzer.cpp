@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gc_init1();
     vxInit();
     gc_init2();
-    vxMain();
+    // The game object as vxMain makes it, without vxMain's look for the data folder: this harness has
+    // none and reads no file but the state.
+    (new c_MyApp)->m_new();
     g_app = static_cast<c_MyApp*>(vx_app__app);
     return 0;
 }
