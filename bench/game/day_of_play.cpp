@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 
+#include "host/platform.h"
 #include "runtime/gc.h"
 #include "tests/game/game_harness.h"
 
@@ -298,6 +299,13 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
     const auto start = std::chrono::steady_clock::now();
 
+    // The C heap set up as the game's start-up sets it. The harness leaves it as the C library has it, and
+    // there the blocks the decoding workers free raise the library's mmap threshold (up to 32 MiB): later
+    // decoded sheets and tunes come from the workers' own heaps, whose freed tops stay resident (the trim
+    // reaches only the main heap's top), so a settled sample read 39 to 60 MB depending on which heap
+    // held the last ones. Setting the trim threshold, as the game does, also stops the mmap threshold from
+    // sliding, so such blocks are mapped and unmapped whole.
+    platform::TuneHeap();
     GameHarness game;
     // The clock passes its wrap half way through the run (each update moves it 50/3 ms on average).
     game.host.now = static_cast<int>(INT_MAX - static_cast<long long>(updates / 2 * 50 / 3));
