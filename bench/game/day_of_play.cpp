@@ -10,7 +10,8 @@
 //   of a window switch that the collector has not yet let go, with dead objects not yet destroyed (each
 //   allocation destroys only as many bytes as it takes), with the tune decoded or not and with the heap's
 //   free blocks, so a sample taken at any moment would mostly measure those (the most at any minute is
-//   printed per hour);
+//   printed per hour). The C library's heaps count by their bytes in use, not their resident pages
+//   (see HeldBytes);
 // - the update and render rates the game measures stay those of the clock (the millisecond timers work,
 //   through the wrap too), and the cogs' angle stays below its wrap and turns while the pause menu shows;
 // - every state string the game saves has its 161 numbers, loads back through the game's own loader and
@@ -23,9 +24,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "host/platform.h"
 #include "runtime/gc.h"
 #include "tests/game/game_harness.h"
 
@@ -89,6 +93,76 @@ long long SettledResidentBytes(GameHarness& game) {
     return ResidentBytes();
 }
 
+// The C library's heaps: the main thread's (the program break's, "[heap]") and those of the other
+// threads, each mapped on its own at a multiple of 64 MiB, its unused rest reserved without access.
+constexpr unsigned long long kThreadHeapSpan = 64ULL * 1024 * 1024;
+
+struct Mapping {
+    unsigned long long from = 0;
+    unsigned long long to = 0;
+    char access[5] = {};
+    bool named = false;
+    bool mainHeap = false;
+    long long residentKb = 0;
+};
+
+bool ThreadHeapStart(const Mapping& m) {
+    return !m.named && std::strcmp(m.access, "rw-p") == 0 && m.from % kThreadHeapSpan == 0 &&
+           m.to - m.from <= kThreadHeapSpan;
+}
+
+bool ReservedRestOf(const Mapping& heap, const Mapping& next) {
+    return !next.named && std::strcmp(next.access, "---p") == 0 && next.from == heap.to &&
+           next.to == heap.from + kThreadHeapSpan;
+}
+
+// The resident size of the C library's heaps, read from the process's mappings.
+long long MallocHeapsResidentBytes() {
+    std::FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return -1;
+    std::vector<Mapping> mappings;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        Mapping m;
+        char name[256] = {};
+        if (std::sscanf(line, "%llx-%llx %4s %*s %*s %*s %255s", &m.from, &m.to, m.access, name) >= 3) {
+            m.named = name[0] != '\0';
+            m.mainHeap = std::strcmp(name, "[heap]") == 0;
+            mappings.push_back(m);
+        } else if (!mappings.empty()) {
+            std::sscanf(line, "Rss: %lld kB", &mappings.back().residentKb);
+        }
+    }
+    std::fclose(f);
+    long long kilobytes = 0;
+    for (size_t i = 0; i < mappings.size(); ++i) {
+        const Mapping& m = mappings[i];
+        const bool threadHeap =
+            ThreadHeapStart(m) && (m.to - m.from == kThreadHeapSpan ||
+                                   (i + 1 < mappings.size() && ReservedRestOf(m, mappings[i + 1])));
+        if (m.mainHeap || threadHeap) kilobytes += m.residentKb;
+    }
+    return kilobytes * 1024;
+}
+
+// What the sample judges: the resident size with the C library's heaps counted by their bytes in use.
+// After the trim the heaps still keep freed memory resident that says nothing of what the game holds:
+// the free blocks smaller than a page and the part pages at the ends of larger ones (the trim hands back
+// only whole free pages), and in the heap the other threads share, the free block at its top (the trim
+// shortens only the main heap). Over a few hours that came to 0.4 to 1.3 MB in the main heap and 12.1 to
+// 14.5 MB in the other, with how the last games and decodes left them cut up, while the bytes in use
+// stayed flat. Everything else counts by its resident pages (the blocks mapped on their own, the
+// track grid among them), and a leak on a heap counts as bytes in use.
+long long HeldBytes(long long resident) {
+#if defined(__GLIBC__)
+    const long long heapsResident = MallocHeapsResidentBytes();
+    if (heapsResident < 0) return resident;
+    return resident - heapsResident + static_cast<long long>(mallinfo2().uordblks);
+#else
+    return resident;
+#endif
+}
+
 double Megabytes(long long bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
@@ -105,7 +179,9 @@ struct Counts {
     long long optionsOpened = 0;
     long long suspensions = 0;
     long long settlingUpdates = 0;  // updates spent after the last one to reach the title menu
-    long long residentHour1 = -1;   // settled samples
+    long long residentFirst = -1;   // settled samples as read
+    long long residentLast = -1;
+    long long residentHour1 = -1;  // settled samples with the heaps by their bytes in use (HeldBytes)
     long long residentMinAfterHour1 = -1;
     long long residentMaxAfterHour1 = -1;
     long long residentEnd = -1;
@@ -202,13 +278,15 @@ void Report(const Counts& counts, double seconds) {
                                         : 0.0;
     };
     std::printf(
-        "day_of_play: resident memory, settled samples: after hour 1 %.1f MB; later %.1f to %.1f MB"
-        " (%+.2f %% to %+.2f %%); at the end %.1f MB (%+.2f %%, after %lld more updates to reach the"
-        " title menu)\n",
+        "day_of_play: resident memory, settled samples with the heaps by their bytes in use: after hour 1"
+        " %.1f MB; later %.1f to %.1f MB (%+.2f %% to %+.2f %%); at the end %.1f MB (%+.2f %%, after %lld"
+        " more updates to reach the title menu)\n",
         Megabytes(counts.residentHour1), Megabytes(counts.residentMinAfterHour1),
         Megabytes(counts.residentMaxAfterHour1), growth(counts.residentMinAfterHour1),
         growth(counts.residentMaxAfterHour1), Megabytes(counts.residentEnd), growth(counts.residentEnd),
         counts.settlingUpdates);
+    std::printf("day_of_play: resident memory as read: %.1f MB after hour 1, %.1f MB at the end\n",
+                Megabytes(counts.residentFirst), Megabytes(counts.residentLast));
     std::fflush(stdout);
 }
 
@@ -271,24 +349,29 @@ class Run {
 
 void TakeSettledSample(GameHarness& game, Run& run, Counts& counts) {
     const long long resident = SettledResidentBytes(game);
+    const long long held = HeldBytes(resident);
     run.SkipRateChecks();
 #if defined(__GLIBC__)
     const struct mallinfo2 heap = mallinfo2();
     std::printf(
-        "day_of_play: settled sample after %lld updates: %.1f MB resident, %.1f MB in use on the C heap\n",
-        counts.updates, Megabytes(resident), Megabytes(static_cast<long long>(heap.uordblks + heap.hblkhd)));
+        "day_of_play: settled sample after %lld updates: %.1f MB resident, %.1f MB with the heaps by"
+        " their bytes in use, %.1f MB in use on the C heap\n",
+        counts.updates, Megabytes(resident), Megabytes(held),
+        Megabytes(static_cast<long long>(heap.uordblks + heap.hblkhd)));
 #else
     std::printf("day_of_play: settled sample after %lld updates: %.1f MB resident\n", counts.updates,
                 Megabytes(resident));
 #endif
+    counts.residentLast = resident;
+    if (counts.residentFirst < 0) counts.residentFirst = resident;
     if (counts.residentHour1 < 0) {
-        counts.residentHour1 = resident;
+        counts.residentHour1 = held;
         return;
     }
-    counts.residentMaxAfterHour1 = std::max(counts.residentMaxAfterHour1, resident);
+    counts.residentMaxAfterHour1 = std::max(counts.residentMaxAfterHour1, held);
     counts.residentMinAfterHour1 =
-        counts.residentMinAfterHour1 < 0 ? resident : std::min(counts.residentMinAfterHour1, resident);
-    counts.residentEnd = resident;
+        counts.residentMinAfterHour1 < 0 ? held : std::min(counts.residentMinAfterHour1, held);
+    counts.residentEnd = held;
 }
 
 }  // namespace
@@ -298,6 +381,13 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
     const auto start = std::chrono::steady_clock::now();
 
+    // The C heap set up as the game's start-up sets it. The harness leaves it as the C library has it, and
+    // there the blocks the decoding workers free raise the library's mmap threshold (up to 32 MiB): later
+    // decoded sheets and tunes come from the workers' own heaps, whose freed tops stay resident (the trim
+    // reaches only the main heap's top), so a settled sample read 39 to 60 MB depending on which heap
+    // held the last ones. Setting the trim threshold, as the game does, also stops the mmap threshold from
+    // sliding, so such blocks are mapped and unmapped whole.
+    platform::TuneHeap();
     GameHarness game;
     // The clock passes its wrap half way through the run (each update moves it 50/3 ms on average).
     game.host.now = static_cast<int>(INT_MAX - static_cast<long long>(updates / 2 * 50 / 3));
