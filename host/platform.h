@@ -40,12 +40,12 @@ void ReleasePreciseSleep();
 double SleepOverrun();
 // Lets the C heap keep freed memory at its top instead of giving it back to the system at once. The GL
 // driver allocates and frees around every draw call; with the default settings the heap shrinks and
-// regrows all the time, which costs a quarter to a third of a frame. The other threads share one heap
-// besides the main thread's. Called once, first thing at start-up.
+// regrows all the time, which costs a quarter to a third of a frame. Every thread shares the one heap.
+// Called once, first thing at start-up.
 void TuneHeap();
-// Hands the C heap's free memory back to the system, in every heap. The heaps are never trimmed otherwise
-// (see TuneHeap), so decoding workers call this when the blocks they decoded are all used. It walks every
-// heap: not for the main thread, whose frames it would hold up.
+// Hands the C heap's free memory back to the system. The heap is never trimmed otherwise (see TuneHeap),
+// so decoding workers call this when the blocks they decoded are all used. It walks the whole heap: not
+// for the main thread, whose frames it would hold up.
 void ReleaseFreeMemory();
 
 }  // namespace platform

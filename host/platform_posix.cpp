@@ -74,14 +74,15 @@ double SleepOverrun() {
 }
 
 // Freed memory up to these sizes stays with the process: the heap top is only trimmed beyond 256 MiB, and
-// each growth takes 16 MiB more than asked. The main thread keeps a heap of its own and every other thread
-// (the driver's, the sound device's, the decoding workers) shares one more: a heap for each, never trimmed
-// either, kept some 6 MiB of freed memory resident for the whole run.
+// each growth takes 16 MiB more than asked. Every thread (the driver's, the sound device's, the decoding
+// workers) allocates from the main heap: a heap of a thread's own is never trimmed at its top (malloc_trim
+// shortens only the main heap's), so a second heap kept 10 to 15 MiB of the workers' freed memory resident
+// for the whole run. Measured with the frame-gap benchmark, one heap leaves the frame gaps as they were.
 void TuneHeap() {
 #if defined(__GLIBC__)
     constexpr int kTrimThreshold = 256 * 1024 * 1024;
     constexpr int kTopPad = 16 * 1024 * 1024;
-    constexpr int kHeaps = 2;
+    constexpr int kHeaps = 1;
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_TOP_PAD, kTopPad);
     mallopt(M_ARENA_MAX, kHeaps);

@@ -148,10 +148,10 @@ long long MallocHeapsResidentBytes() {
 // What the sample judges: the resident size with the C library's heaps counted by their bytes in use.
 // After the trim the heaps still keep freed memory resident that says nothing of what the game holds:
 // the free blocks smaller than a page and the part pages at the ends of larger ones (the trim hands back
-// only whole free pages), and in the heap the other threads share, the free block at its top (the trim
-// shortens only the main heap). Over a few hours that came to 0.4 to 1.3 MB in the main heap and 12.1 to
-// 14.5 MB in the other, with how the last games and decodes left them cut up, while the bytes in use
-// stayed flat. Everything else counts by its resident pages (the blocks mapped on their own, the
+// only whole free pages), and in any heap of another thread's, the free block at its top (the trim
+// shortens only the main heap; the game now keeps every thread on the main heap). Over a few hours that
+// came to 0.4 to 1.3 MB in the main heap, and 12.1 to 14.5 MB in a second heap while there was one, with
+// how the last games and decodes left them cut up, while the bytes in use stayed flat. Everything else counts by its resident pages (the blocks mapped on their own, the
 // track grid among them), and a leak on a heap counts as bytes in use.
 long long HeldBytes(long long resident) {
 #if defined(__GLIBC__)
