@@ -60,16 +60,6 @@ constexpr int kClockSteps[] = {17, 17, 16};
 constexpr int kRateFor17Ms = 1000 / 17;
 constexpr int kRateFor16Ms = 1000 / 16;
 
-long long ResidentBytes() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    long long size = 0;
-    long long resident = -1;
-    if (std::fscanf(f, "%lld %lld", &size, &resident) != 2) resident = -1;
-    std::fclose(f);
-    return resident < 0 ? -1 : resident * 4096;
-}
-
 // The title menu in the window, nothing open over it, its art loaded, its music on (the decoded tune is a
 // megabyte or two), not suspended.
 bool Settled(const c_MyApp* app, bool suspended) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -141,4 +142,14 @@ std::string GameHarness::GlyphText() const {
 
 std::string GameHarness::SavedState() const {
     return host.state.ToUtf8();
+}
+
+long long ResidentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    long long size = 0;
+    long long resident = -1;
+    if (std::fscanf(f, "%lld %lld", &size, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return resident < 0 ? -1 : resident * 4096;
 }

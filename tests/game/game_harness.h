@@ -123,3 +123,6 @@ class GameHarness {
     int stepMs = 16;
     bool decodesRace = false;
 };
+
+// Resident bytes of this process, or -1 where /proc is not there (Windows).
+long long ResidentBytes();

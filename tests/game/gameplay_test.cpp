@@ -449,17 +449,6 @@ TEST(GameFlow, AGameStartedFromTheMenuEndsByItselfAndItsScoreIsRecorded) {
 
 // [SECTION] Memory
 
-// Resident bytes of this process, or -1 where /proc is not there (Windows).
-long long ResidentBytes() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    long long size = 0;
-    long long resident = -1;
-    if (std::fscanf(f, "%lld %lld", &size, &resident) != 2) resident = -1;
-    std::fclose(f);
-    return resident < 0 ? -1 : resident * 4096;
-}
-
 TEST(Grid, StartingAGameTouchesOnlyTheRecordsAGameWrites) {
     constexpr long long kGridBytes = static_cast<long long>(kGridFloats) * 4;
     constexpr int kFarRecord = 400000;
