@@ -9,23 +9,9 @@
 set -uo pipefail
 game=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
-scratch=$(mktemp -d)
-app_pid=""
-# shellcheck source=tools/xvfb.sh
-source "$root/tools/xvfb.sh"
-zw_start_xvfb -noreset >/dev/null || exit 1
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  kill "$ZW_XVFB_PID" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "scaled_desktop_test: FAILED: $*"
-  echo "--- program output:"
-  cat "$scratch/output" 2>/dev/null
-  exit 1
-}
+# shellcheck source=tests/e2e/e2e_lib.sh
+source "$root/tests/e2e/e2e_lib.sh"
+zw_e2e_begin scaled_desktop_test -noreset
 
 # Seconds allowed for the loader (the sanitizer build is slow) and for the program to end.
 readonly kLoadSeconds=90

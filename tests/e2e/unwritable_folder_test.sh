@@ -14,24 +14,11 @@ if [[ $(id -u) != 0 ]]; then
   echo "unwritable_folder_test: skipped: needs root to run the game as another user"
   exit 77
 fi
-scratch=$(mktemp -d)
+# shellcheck source=tests/e2e/e2e_lib.sh
+source "$root/tests/e2e/e2e_lib.sh"
+zw_e2e_begin unwritable_folder_test
+# The other user runs the game from folders in here.
 chmod 755 "$scratch"
-app_pid=""
-# shellcheck source=tools/xvfb.sh
-source "$root/tools/xvfb.sh"
-zw_start_xvfb >/dev/null || exit 1
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  kill "$ZW_XVFB_PID" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "unwritable_folder_test: FAILED: $*"
-  echo "--- program output:"
-  cat "$scratch/output" 2>/dev/null
-  exit 1
-}
 
 # Seconds allowed for the loader (the sanitizer build is slow), for a game left alone to end, and for the
 # program to end on F4.
