@@ -168,7 +168,10 @@ std::vector<int16_t> ToPcm16(const Samples& s) {
 std::vector<uint8_t> EncodeWav(const Samples& s) {
     const std::vector<int16_t> pcm = ToPcm16(s);
     const uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
+    constexpr size_t kHeaderBytes = 44;
     std::vector<uint8_t> out;
+    // Reserved whole: also keeps GCC 12's -Wstringop-overflow from misreading the first insert at -O3.
+    out.reserve(kHeaderBytes + dataBytes);
     auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
     auto put16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)), out.push_back(static_cast<uint8_t>(v >> 8)); };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
