@@ -46,14 +46,6 @@ constexpr double kMemoryGrowthAllowed = 1.02;
 constexpr int kSavedNumbers = 161;
 constexpr int kModes = 6;
 
-// Keys as the host's key events give them.
-constexpr int kSpace = 32;
-constexpr int kEscape = 27;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-
 // The 60 Hz loop's clock steps: three updates in 50 ms.
 constexpr int kClockSteps[] = {17, 17, 16};
 // What the game's rate meter reads for those steps.

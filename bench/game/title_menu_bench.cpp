@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kSpace = 32;
-
 // A loaded game with the credits open and the panel fully widened (the game object is a singleton).
 GameHarness& Game() {
     static GameHarness* game = [] {

@@ -44,7 +44,6 @@ namespace {
 
 constexpr int kF1 = 112;
 constexpr int kF2 = 113;
-constexpr int kEscape = 27;
 
 void Tap(GameHarness& game, int key) {
     game.Press(key);

@@ -13,6 +13,14 @@
 #include "game/app.h"
 #include "tests/gfx/gl_recorder.h"
 
+// Key codes as the host's key events give them.
+constexpr int kEscape = 27;
+constexpr int kSpace = 32;
+constexpr int kLeft = 37;
+constexpr int kUp = 38;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+
 // One display-list entry, decoded.
 struct DrawEntry {
     float f[kDrawEntryFloats];

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int kSpace = 32;
-constexpr int kLeftArrow = 37;
-constexpr int kRightArrow = 39;
-
 constexpr float kBlock = 16.0f;
 constexpr int kHeadRecord = 2;
 
@@ -207,7 +203,7 @@ TEST(Jumping, WorksInTheUpdateThatWalksOffAnEdgeAndTheTwoAfterIt) {
     game.FinishLoading();
     for (const auto& [updatesAfter, jumps] : cases) {
         StartGame(game, 1);
-        game.Press(kLeftArrow);
+        game.Press(kLeft);
         for (int i = 0; i < 200 && game.app->m_Player[kPlayerX] > kPlatformEdge; ++i) game.Update();
         ASSERT_LE(game.app->m_Player[kPlayerX], kPlatformEdge);
         ASSERT_GT(game.app->m_Player[kPlayerGroundTimer], 2.0f)
@@ -217,7 +213,7 @@ TEST(Jumping, WorksInTheUpdateThatWalksOffAnEdgeAndTheTwoAfterIt) {
         game.Update();
         EXPECT_EQ(Jumped(game), jumps) << updatesAfter << " updates after walking off";
         game.Release(kSpace);
-        game.Release(kLeftArrow);
+        game.Release(kLeft);
     }
 }
 
@@ -263,9 +259,9 @@ TEST(Landing, WalkingIntoTheWormSidewaysDoesNotKill) {
     raised[kFieldY] -= kBlock;
     const float* floor = Record(game.app->m_Grid, kHeadRecord + 3);
     PlacePlayer(game, floor[kFieldX] - 8.0f, floor[kFieldY] - kBlock);
-    game.Press(kRightArrow);
+    game.Press(kRight);
     game.Update(25);
-    game.Release(kRightArrow);
+    game.Release(kRight);
     EXPECT_FALSE(Dead(game));
     EXPECT_LT(game.app->m_Player[kPlayerX], raised[kFieldX] - 12.0f) << "the raised block is a wall";
     EXPECT_GT(game.app->m_Player[kPlayerX], floor[kFieldX] - 8.0f) << "the player did walk";

@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kLeftArrow = 37;
-constexpr int kUpArrow = 38;
-constexpr int kRightArrow = 39;
-constexpr int kDownArrow = 40;
 constexpr int kF11 = 122;
 constexpr int kSlideUpdates = 30;
 
@@ -39,8 +33,8 @@ void OpenBox(GameHarness& game) {
 
 // Selects a row from wherever the highlight is.
 void SelectRow(GameHarness& game, int row) {
-    while (game.app->m_OptionsSel > row) Tap(game, kUpArrow);
-    while (game.app->m_OptionsSel < row) Tap(game, kDownArrow);
+    while (game.app->m_OptionsSel > row) Tap(game, kUp);
+    while (game.app->m_OptionsSel < row) Tap(game, kDown);
 }
 
 void StartPausedGame(GameHarness& game) {
@@ -80,24 +74,24 @@ TEST(OptionsBox, IgnoresKeysWhileSlidingInAndUntilEveryKeyWasReleased) {
     game.FinishLoading();
     // The title menu's hub opens the box with the same Space that, on the back control, would close it.
     game.app->m_MenuFocus = 1;
-    Tap(game, kLeftArrow);
+    Tap(game, kLeft);
     ASSERT_EQ(game.app->m_MenuFocus, 0);
     game.Press(kSpace);
     game.Update();
     ASSERT_EQ(game.app->m_OptionsOpen, 1);
     game.Update(10);
-    game.Press(kDownArrow);  // pressed during the slide and still held after it
+    game.Press(kDown);  // pressed during the slide and still held after it
     game.Update(kSlideUpdates + 20);
     EXPECT_EQ(game.app->m_OptionsOpen, 1) << "the opening Space must not close the box";
     EXPECT_EQ(game.app->m_OptionsSel, 0);
     EXPECT_EQ(game.app->m_OptionsHold, 1);
-    game.Release(kDownArrow);
+    game.Release(kDown);
     game.Update();
     EXPECT_EQ(game.app->m_OptionsHold, 1) << "Space is still held";
     game.Release(kSpace);
     game.Update();
     EXPECT_EQ(game.app->m_OptionsHold, 0);
-    Tap(game, kDownArrow);
+    Tap(game, kDown);
     EXPECT_EQ(game.app->m_OptionsSel, 1);
 }
 
@@ -109,11 +103,11 @@ struct MoveCase {
     bool lastTapSilent;
 };
 const MoveCase kMoves[] = {
-    {"Down, Down", {kDownArrow, kDownArrow}, 2, false},
-    {"Right, Right, Left", {kRightArrow, kRightArrow, kLeftArrow}, 1, false},
-    {"Up at the back control", {kUpArrow}, 0, true},
+    {"Down, Down", {kDown, kDown}, 2, false},
+    {"Right, Right, Left", {kRight, kRight, kLeft}, 1, false},
+    {"Up at the back control", {kUp}, 0, true},
     {"Down six times stops at row 5",
-     {kDownArrow, kDownArrow, kDownArrow, kDownArrow, kDownArrow, kDownArrow},
+     {kDown, kDown, kDown, kDown, kDown, kDown},
      5,
      true},
 };

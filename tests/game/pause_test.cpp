@@ -12,13 +12,6 @@
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kLeftArrow = 37;
-constexpr int kUpArrow = 38;
-constexpr int kRightArrow = 39;
-constexpr int kDownArrow = 40;
-
 // A press held over several updates: the key latch must make it one step.
 void Tap(GameHarness& game, int key) {
     game.Press(key);
@@ -93,12 +86,12 @@ struct ColumnCase {
     bool lastTapSilent;
 };
 const ColumnCase kColumn[] = {
-    {"Up, Up: nothing above Quit", {kUpArrow, kUpArrow}, -1, 0, true},
-    {"Down, Down: nothing below Options", {kDownArrow, kDownArrow}, 1, 0, true},
-    {"Up, Down: back to Resume", {kUpArrow, kDownArrow}, 0, 0, false},
-    {"Down, Up: back to Resume", {kDownArrow, kUpArrow}, 0, 0, false},
-    {"Left, Right: only the pen", {kLeftArrow, kRightArrow}, 0, 0, true},
-    {"Down, Fire: options", {kDownArrow, kSpace}, 1, 1, false},
+    {"Up, Up: nothing above Quit", {kUp, kUp}, -1, 0, true},
+    {"Down, Down: nothing below Options", {kDown, kDown}, 1, 0, true},
+    {"Up, Down: back to Resume", {kUp, kDown}, 0, 0, false},
+    {"Down, Up: back to Resume", {kDown, kUp}, 0, 0, false},
+    {"Left, Right: only the pen", {kLeft, kRight}, 0, 0, true},
+    {"Down, Fire: options", {kDown, kSpace}, 1, 1, false},
 };
 
 TEST(PauseMenu, ColumnMovesOneStepPerPressAndItsEndsDoNothing) {
@@ -127,7 +120,7 @@ TEST(PauseMenu, UpThenFireQuitsShowsQuitGameAndRecordsTheScore) {
     StartGame(game);
     OpenPauseMenu(game);
     game.app->m_Score = 4321;
-    Tap(game, kUpArrow);
+    Tap(game, kUp);
     game.Press(kSpace);
     game.Update();
     EXPECT_EQ(game.app->m_GameEnded, 1);
@@ -224,45 +217,45 @@ TEST(PauseMenu, PenArmAndSpeedStopAtTheirLimits) {
     float x = 0, y = 0;
 
     game.app->m_DoodleSpeed = 0.0f;
-    game.Press(kRightArrow);
+    game.Press(kRight);
     game.Update(511);
     EXPECT_EQ(game.app->m_DoodleSpeed, 127.75f);
     game.Update(1);
     EXPECT_EQ(game.app->m_DoodleSpeed, 128.0f) << "512 updates from 0 reach the limit";
     game.Update(40);
     EXPECT_EQ(game.app->m_DoodleSpeed, 128.0f);
-    game.Release(kRightArrow);
-    game.Press(kLeftArrow);
+    game.Release(kRight);
+    game.Press(kLeft);
     game.Update(600);
     EXPECT_EQ(game.app->m_DoodleSpeed, 0.0f);
-    game.Release(kLeftArrow);
+    game.Release(kLeft);
 
     // Arm 0: the pen rides the elbow on a circle of radius R at the first arm's angle.
-    game.Press(kUpArrow);
+    game.Press(kUp);
     game.Update(60);
     EXPECT_EQ(game.app->m_DoodleArm, 0.0f);
     EXPECT_NEAR(PenDistanceFromCentre(game, &x, &y), reach, 1e-3);
     const float a1 = game.app->m_DoodleAngle1 * kD2R;
     EXPECT_NEAR(x, vx_Quillfen_jscrw / 2 + 96 + reach * std::sin(a1), 1e-3);
-    game.Release(kUpArrow);
+    game.Release(kUp);
 
     // Arm R: the elbow sits at the centre and the pen turns with the second arm.
     game.app->m_DoodleSpeed = 7.0f;
-    game.Press(kDownArrow);
+    game.Press(kDown);
     game.Update(300);
     EXPECT_EQ(game.app->m_DoodleArm, reach);
     EXPECT_NEAR(PenDistanceFromCentre(game, &x, &y), reach, 1e-3);
     const float a2 = game.app->m_DoodleAngle2 * kD2R;
     EXPECT_NEAR(y, vx_Quillfen_jscrh / 2 - reach * std::cos(a2), 1e-3);
     EXPECT_NE(game.GlyphText().find("216:7"), std::string::npos) << "the readout shows whole numbers";
-    game.Release(kDownArrow);
+    game.Release(kDown);
 }
 
 TEST(PauseMenu, SuspensionDuringAGameComesBackFullyOpenWithTheLastSelection) {
     GameHarness game;
     StartGame(game);
     OpenPauseMenu(game);
-    Tap(game, kDownArrow);
+    Tap(game, kDown);
     Tap(game, kEscape);
     game.Update(20);
     ASSERT_EQ(game.app->m_Paused, 0);

@@ -14,13 +14,6 @@
 
 namespace {
 
-constexpr int kSpace = 32;
-constexpr int kEscape = 27;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-
 constexpr int kHub = 0;
 constexpr int kWheel = 1;
 constexpr int kPanel = 2;
