@@ -17,12 +17,17 @@ seed=${3:-1}
 [[ $hours =~ ^[1-9][0-9]*$ ]] || { echo "day_of_play: HOURS must be a whole number from 1"; exit 2; }
 [[ -f $build/build.ninja ]] || { echo "day_of_play: $build is not a configured build folder"; exit 2; }
 
+# The benchmarks on, also in a folder the test command configured without them (its sanitizer build).
+cmake -S "$root" -B "$build" -DZW_BUILD_BENCH=ON >/dev/null || exit 1
 cmake --build "$build" -j2 --target game_day_of_play || exit 1
 log=$build/day_of_play-${hours}h.log
 updates=$((hours * 60 * 60 * 60))
 echo "day_of_play: $updates updates in $build, seed $seed, output in $log"
 # The harness needs no sound device; any sanitizer report ends the program (no recovery in that build).
-ALSOFT_DRIVERS=null nice "$build/bin/game_day_of_play" "$updates" "$seed" >"$log" 2>&1
+# Leaks are looked for at the end as in the test command, the system libraries' own left out.
+ALSOFT_DRIVERS=null LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  nice "$build/bin/game_day_of_play" "$updates" "$seed" >"$log" 2>&1
 status=$?
 grep '^day_of_play:' "$log"
 if grep -qE 'runtime error|ERROR: (Address|Leak)Sanitizer' "$log"; then

@@ -5,13 +5,15 @@
 // random player plays games back to back in every mode, with random keys, pauses, option changes and
 // suspensions. Along the way it checks that:
 // - resident memory stays within 2 % of its size after the first hour, at every hour and at the end. Each
-//   sample waits for the title menu in the window with nothing open and music on, then runs two whole
-//   collector cycles, destroys the dead objects and trims the C heap: memory swings by a tenth with the art
-//   of a window switch that the collector has not yet let go, with dead objects not yet destroyed (each
-//   allocation destroys only as many bytes as it takes), with the tune decoded or not and with the heap's
-//   free blocks, so a sample taken at any moment would mostly measure those (the most at any minute is
-//   printed per hour). The C library's heaps count by their bytes in use, not their resident pages
-//   (see HeldBytes);
+//   sample waits for the title menu in the window with nothing open and music on, then stops the sound
+//   effects still playing, runs two whole collector cycles, destroys the dead objects, deletes the sound
+//   buffers of the samples among them and trims the C heap. Memory swings by a tenth with the art of a
+//   window switch that the collector has not yet let go, with dead objects not yet destroyed (each
+//   allocation destroys only as many bytes as it takes), with the sound effects of one, two or three
+//   window switches waiting for that (each switch loads them again), with the tune decoded or not and with
+//   the heap's free blocks, so a sample taken at any moment would mostly measure those (the most at any
+//   minute is printed per hour). The C library's heaps count by their bytes in use, not their resident
+//   pages, and under AddressSanitizer only the live blocks count (see HeldBytes);
 // - the update and render rates the game measures stay those of the clock (the millisecond timers work,
 //   through the wrap too), and the cogs' angle stays below its wrap and turns while the pause menu shows;
 // - every state string the game saves has its 161 numbers, loads back through the game's own loader and
@@ -29,12 +31,25 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_device.h"
 #include "host/platform.h"
 #include "runtime/gc.h"
 #include "tests/game/game_harness.h"
 
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+#define ZW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZW_ASAN 1
+#endif
+#endif
+
+#if defined(ZW_ASAN)
+// AddressSanitizer's allocator statistics (its runtime exports them; GCC 12 ships no header for them).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
 #include <malloc.h>
+#define ZW_GLIBC_HEAPS 1
 #endif
 
 namespace {
@@ -60,8 +75,25 @@ bool Settled(const c_MyApp* app, bool suspended) {
            app->m_Settings[kSettingSoundMode] == kSoundAll;
 }
 
+// Stops the sound effects still playing and says how many there were. OpenAL Soft's null backend plays
+// them in real time while the run goes some hundred times faster, so an effect started thousands of
+// updates before the sample still plays and keeps its sample alive, and one started before the last
+// window switch keeps a copy the switch's reload has replaced (0.2 to 0.3 MB seen).
+int StopSoundEffects() {
+    gxtkAudio* device = gxtkAudio::audio;
+    if (!device) return 0;
+    int stopped = 0;
+    for (int channel = 0; channel < gxtkAudio::kSoundChannels; ++channel) {
+        if (device->ChannelState(channel) == kChannelStopped) continue;
+        device->StopChannel(channel);
+        ++stopped;
+    }
+    return stopped;
+}
+
 // Two whole collector cycles (the external-memory count makes the next steps finish them), every dead
-// object destroyed, the C heap's free memory handed back, then the sample.
+// object destroyed, the sound buffers of the samples among them deleted (the game's next sound call would
+// do it), the C heap's free memory handed back, then the sample.
 long long SettledResidentBytes(GameHarness& game) {
     for (int cycle = 0; cycle < 2; ++cycle) {
         gc_ext_malloced(INT_MAX);
@@ -69,12 +101,14 @@ long long SettledResidentBytes(GameHarness& game) {
         game.Render();
     }
     gc_destroy_dead_objects();
-#if defined(__GLIBC__)
+    FlushDiscarded();
+#if defined(ZW_GLIBC_HEAPS)
     malloc_trim(0);
 #endif
     return ResidentBytes();
 }
 
+#if defined(ZW_GLIBC_HEAPS)
 // The C library's heaps: the main thread's (the program break's, "[heap]") and those of the other
 // threads, each mapped on its own at a multiple of 64 MiB, its unused rest reserved without access.
 constexpr unsigned long long kThreadHeapSpan = 64ULL * 1024 * 1024;
@@ -126,6 +160,7 @@ long long MallocHeapsResidentBytes() {
     }
     return kilobytes * 1024;
 }
+#endif
 
 // What the sample judges: the resident size with the C library's heaps counted by their bytes in use.
 // After the trim the heaps still keep freed memory resident that says nothing of what the game holds:
@@ -133,15 +168,34 @@ long long MallocHeapsResidentBytes() {
 // only whole free pages), and in any heap of another thread's, the free block at its top (the trim
 // shortens only the main heap; the game now keeps every thread on the main heap). Over a few hours that
 // came to 0.4 to 1.3 MB in the main heap, and 12.1 to 14.5 MB in a second heap while there was one, with
-// how the last games and decodes left them cut up, while the bytes in use stayed flat. Everything else counts by its resident pages (the blocks mapped on their own, the
-// track grid among them), and a leak on a heap counts as bytes in use.
+// how the last games and decodes left them cut up, while the bytes in use stayed flat. Everything else
+// counts by its resident pages (the blocks mapped on their own, the track grid among them), and a leak on
+// a heap counts as bytes in use.
+// Under AddressSanitizer the resident size is mostly the sanitizer's own: its quarantine of freed blocks
+// fills for hours, and its caches and shadow memory grow with it. Every block the program allocates comes
+// from its allocator there, so its count of the bytes in live blocks is what the sample judges.
 long long HeldBytes(long long resident) {
-#if defined(__GLIBC__)
+#if defined(ZW_ASAN)
+    (void)resident;
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(ZW_GLIBC_HEAPS)
     const long long heapsResident = MallocHeapsResidentBytes();
     if (heapsResident < 0) return resident;
     return resident - heapsResident + static_cast<long long>(mallinfo2().uordblks);
 #else
     return resident;
+#endif
+}
+
+// The bytes in live blocks, mapped on their own or not: -1 where the C library does not tell.
+long long HeapBytesInUse() {
+#if defined(ZW_ASAN)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(ZW_GLIBC_HEAPS)
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long long>(heap.uordblks + heap.hblkhd);
+#else
+    return -1;
 #endif
 }
 
@@ -163,7 +217,7 @@ struct Counts {
     long long settlingUpdates = 0;  // updates spent after the last one to reach the title menu
     long long residentFirst = -1;   // settled samples as read
     long long residentLast = -1;
-    long long residentHour1 = -1;  // settled samples with the heaps by their bytes in use (HeldBytes)
+    long long residentHour1 = -1;  // settled samples as judged (HeldBytes)
     long long residentMinAfterHour1 = -1;
     long long residentMaxAfterHour1 = -1;
     long long residentEnd = -1;
@@ -260,7 +314,7 @@ void Report(const Counts& counts, double seconds) {
                                         : 0.0;
     };
     std::printf(
-        "day_of_play: resident memory, settled samples with the heaps by their bytes in use: after hour 1"
+        "day_of_play: memory held at the settled samples (see HeldBytes): after hour 1"
         " %.1f MB; later %.1f to %.1f MB (%+.2f %% to %+.2f %%); at the end %.1f MB (%+.2f %%, after %lld"
         " more updates to reach the title menu)\n",
         Megabytes(counts.residentHour1), Megabytes(counts.residentMinAfterHour1),
@@ -330,20 +384,14 @@ class Run {
 };
 
 void TakeSettledSample(GameHarness& game, Run& run, Counts& counts) {
+    const int effectsStopped = StopSoundEffects();
     const long long resident = SettledResidentBytes(game);
     const long long held = HeldBytes(resident);
     run.SkipRateChecks();
-#if defined(__GLIBC__)
-    const struct mallinfo2 heap = mallinfo2();
     std::printf(
-        "day_of_play: settled sample after %lld updates: %.1f MB resident, %.1f MB with the heaps by"
-        " their bytes in use, %.1f MB in use on the C heap\n",
-        counts.updates, Megabytes(resident), Megabytes(held),
-        Megabytes(static_cast<long long>(heap.uordblks + heap.hblkhd)));
-#else
-    std::printf("day_of_play: settled sample after %lld updates: %.1f MB resident\n", counts.updates,
-                Megabytes(resident));
-#endif
+        "day_of_play: settled sample after %lld updates: %.1f MB resident, %.1f MB held, %.1f MB in live"
+        " blocks (%d sound effects stopped)\n",
+        counts.updates, Megabytes(resident), Megabytes(held), Megabytes(HeapBytesInUse()), effectsStopped);
     counts.residentLast = resident;
     if (counts.residentFirst < 0) counts.residentFirst = resident;
     if (counts.residentHour1 < 0) {
