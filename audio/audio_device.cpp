@@ -116,11 +116,12 @@ void gxtkSample::Discard() {
 
 void FlushDiscarded() {
     if (discarded.empty()) return;
-    // A source that finished on its own still holds its buffer until it is told to let go.
+    // A stopped source still holds the buffer it last played until it is told to let go: whether it
+    // finished on its own or was stopped, and whether or not its channel has been seen to stop. Otherwise
+    // each channel could keep one discarded buffer until it plays again.
     if (gxtkAudio* device = gxtkAudio::audio) {
         for (gxtkChannel& c : device->channels)
-            if (c.state != kChannelStopped && SourceState(c.source) == AL_STOPPED)
-                alSourcei(c.source, AL_BUFFER, 0);
+            if (c.source && SourceState(c.source) == AL_STOPPED) alSourcei(c.source, AL_BUFFER, 0);
     }
     std::vector<ALuint> stillHeld;
     for (ALuint buffer : discarded) {

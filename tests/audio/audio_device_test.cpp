@@ -220,19 +220,33 @@ TEST_F(AudioDevice, MusicPlaysOnItsOwnChannelAndAMissingFileStopsTheOldOne) {
 TEST_F(AudioDevice, DiscardedBuffersAreDeletedOnlyOnceNoSourceHoldsThem) {
     gxtkSample* looping = Load(zwtest::ToneFile("loop.wav", 0.2));
     gxtkSample* ended = Load(zwtest::ToneFile("blip.wav", 0.05));
+    gxtkSample* noticed = Load(zwtest::ToneFile("blip.wav", 0.05));
+    gxtkSample* stopped = Load(zwtest::ToneFile("loop.wav", 0.2));
     gxtkSample* idle = Load(zwtest::ToneFile("blip.wav", 0.05));
     gxtkSample* other = Load(zwtest::ToneFile("blip.wav", 0.05));
-    ASSERT_TRUE(looping && ended && idle && other);
+    ASSERT_TRUE(looping && ended && noticed && stopped && idle && other);
     audio->PlaySample(looping, 9, 1);
     audio->PlaySample(ended, 10, 0);
+    audio->PlaySample(noticed, 11, 0);
+    audio->PlaySample(stopped, 12, 1);
+    audio->StopChannel(12);
+    ASSERT_TRUE(WaitFor([&] { return audio->ChannelState(11) == kChannelStopped; }));
     ASSERT_TRUE(WaitFor([&] { return SourceState(SourceOf(10)) == AL_STOPPED; }));
-    const ALuint loopingBuffer = looping->buffer, endedBuffer = ended->buffer, idleBuffer = idle->buffer;
-    for (gxtkSample* s : {looping, ended, idle}) s->Discard();
+    const ALuint loopingBuffer = looping->buffer, idleBuffer = idle->buffer;
+    const struct {
+        const char* what;
+        ALuint buffer;
+    } letGo[] = {
+        {"a source that finished on its own", ended->buffer},
+        {"a finished source whose channel has been seen to stop", noticed->buffer},
+        {"the source of a channel the game stopped", stopped->buffer},
+    };
+    for (gxtkSample* s : {looping, ended, noticed, stopped, idle}) s->Discard();
     EXPECT_EQ(looping->buffer, 0u);
 
     FlushDiscarded();
     EXPECT_FALSE(alIsBuffer(idleBuffer));
-    EXPECT_FALSE(alIsBuffer(endedBuffer)) << "a finished source lets go of its buffer at the flush";
+    for (const auto& c : letGo) EXPECT_FALSE(alIsBuffer(c.buffer)) << c.what << " keeps its buffer after the flush";
     EXPECT_TRUE(alIsBuffer(loopingBuffer)) << "deleted while still playing";
     EXPECT_EQ(SourceState(SourceOf(9)), AL_PLAYING);
 
