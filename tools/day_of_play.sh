@@ -2,8 +2,9 @@
 # Day of play: runs bench/game/day_of_play.cpp, the real game object on the test harness for HOURS of play
 # (60 updates a second, each with its render, GL calls recorded) as fast as the machine allows, with games
 # in every mode, random keys, pauses, option changes and suspensions, the clock passing its 24.8-day wrap
-# half way. It fails when resident memory (the C heaps by their bytes in use) grows more than 2 % after
-# the first hour, a rate or cog timer stops, a saved state string does not load back whole, or (in a
+# half way. It fails when the memory held at the hourly settled samples (the resident size with the C heap
+# by its bytes in use; in a sanitizer build its bytes in live blocks) grows more than 2 % after the first
+# hour, a rate or cog timer stops, a saved state string does not load back whole, or (in a
 # sanitizer build) any sanitizer reports.
 # Prints the program's figures and the full output's path.
 #

@@ -313,14 +313,22 @@ void Report(const Counts& counts, double seconds) {
         return counts.residentHour1 > 0 ? 100.0 * (static_cast<double>(bytes) / counts.residentHour1 - 1.0)
                                         : 0.0;
     };
-    std::printf(
-        "day_of_play: memory held at the settled samples (see HeldBytes): after hour 1"
-        " %.1f MB; later %.1f to %.1f MB (%+.2f %% to %+.2f %%); at the end %.1f MB (%+.2f %%, after %lld"
-        " more updates to reach the title menu)\n",
-        Megabytes(counts.residentHour1), Megabytes(counts.residentMinAfterHour1),
-        Megabytes(counts.residentMaxAfterHour1), growth(counts.residentMinAfterHour1),
-        growth(counts.residentMaxAfterHour1), Megabytes(counts.residentEnd), growth(counts.residentEnd),
-        counts.settlingUpdates);
+    if (counts.residentEnd < 0) {
+        // A run of an hour or a little more: its one sample is hour 1's, with nothing after it to judge.
+        std::printf(
+            "day_of_play: memory held at the settled samples (see HeldBytes): after hour 1 %.1f MB;"
+            " no later sample\n",
+            Megabytes(counts.residentHour1));
+    } else {
+        std::printf(
+            "day_of_play: memory held at the settled samples (see HeldBytes): after hour 1"
+            " %.1f MB; later %.1f to %.1f MB (%+.2f %% to %+.2f %%); at the end %.1f MB (%+.2f %%, after %lld"
+            " more updates to reach the title menu)\n",
+            Megabytes(counts.residentHour1), Megabytes(counts.residentMinAfterHour1),
+            Megabytes(counts.residentMaxAfterHour1), growth(counts.residentMinAfterHour1),
+            growth(counts.residentMaxAfterHour1), Megabytes(counts.residentEnd), growth(counts.residentEnd),
+            counts.settlingUpdates);
+    }
     std::printf("day_of_play: resident memory as read: %.1f MB after hour 1, %.1f MB at the end\n",
                 Megabytes(counts.residentFirst), Megabytes(counts.residentLast));
     std::fflush(stdout);
@@ -451,6 +459,7 @@ int main(int argc, char** argv) {
         run.Step(counts);
         ++counts.settlingUpdates;
     }
+    const bool lastSampleTaken = run.Settled() || updates < kUpdatesPerHour;
     if (run.Settled()) TakeSettledSample(game, run, counts);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -463,7 +472,6 @@ int main(int argc, char** argv) {
     const bool memoryFlat = counts.residentMaxAfterHour1 < 0 ||
                             static_cast<double>(counts.residentMaxAfterHour1) <=
                                 kMemoryGrowthAllowed * static_cast<double>(counts.residentHour1);
-    const bool lastSampleTaken = updates < kUpdatesPerHour || counts.residentEnd >= 0;
     const bool passed = memoryFlat && lastSampleTaken && counts.badSaves == 0 && counts.badRates == 0 &&
                         counts.badCogs == 0 && games > 0 && (everyMode || updates < kUpdatesPerHour);
     std::printf("day_of_play: %s\n", passed ? "PASSED" : "FAILED");
