@@ -246,7 +246,8 @@ TEST_F(AudioDevice, DiscardedBuffersAreDeletedOnlyOnceNoSourceHoldsThem) {
 
     FlushDiscarded();
     EXPECT_FALSE(alIsBuffer(idleBuffer));
-    for (const auto& c : letGo) EXPECT_FALSE(alIsBuffer(c.buffer)) << c.what << " keeps its buffer after the flush";
+    for (const auto& c : letGo)
+        EXPECT_FALSE(alIsBuffer(c.buffer)) << c.what << " keeps its buffer after the flush";
     EXPECT_TRUE(alIsBuffer(loopingBuffer)) << "deleted while still playing";
     EXPECT_EQ(SourceState(SourceOf(9)), AL_PLAYING);
 
